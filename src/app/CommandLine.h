@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the trailhaul executable (see README for the contract).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace th {
+
+struct CommandLine {
+    bool headless = false;
+    std::string prefsFile;   // empty: the default save location
+    std::string settingsFile;
+    std::string contentDir;  // empty: the content folder the build was made from
+    std::string scene;       // empty: the start-up scene
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double fixedDt = 1.0 / 60.0;
+    std::string screenshotFile;
+    bool autoplay = false;
+    std::optional<int> mission;
+    std::string mode;
+    std::optional<int> bike;
+    std::string logFile;
+};
+
+// Parses argv; on a bad argument returns nothing and fills `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+} // namespace th

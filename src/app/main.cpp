@@ -1,0 +1,77 @@
+// trailhaul: opens the save store, the engine and the start-up scene, then runs frames until
+// the game quits or the requested frames or seconds have run.
+
+#include "CommandLine.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/Prefs.h"
+#include "game/GameComponents.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kStartScene = "Startup";
+
+std::string DefaultContentDir() {
+    if (const char* env = std::getenv("TRAILHAUL_CONTENT"); env && *env) return env;
+    return TRAILHAUL_DEFAULT_CONTENT;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace th;
+    std::string error;
+    auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "trailhaul: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) return 2;
+
+    // Features that later builds add; refusing them is better than silently ignoring them.
+    const char* unavailable = nullptr;
+    if (!cl.headless) unavailable = "a window (run with --headless)";
+    else if (cl.autoplay) unavailable = "--autoplay";
+    else if (!cl.screenshotFile.empty()) unavailable = "--screenshot";
+    else if (!cl.settingsFile.empty()) unavailable = "--settings";
+    else if (cl.mission || cl.bike || !cl.mode.empty()) unavailable = "--mission, --bike and --mode (they go with --autoplay)";
+    if (unavailable) {
+        std::fprintf(stderr, "trailhaul: this build does not offer %s yet\n%s", unavailable, Usage());
+        return 2;
+    }
+
+    Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);
+
+    EngineOptions options;
+    options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
+    int exitCode = 0;
+    {
+        Engine engine(options);
+        RegisterGameComponents(engine.registry());
+        std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
+        if (!engine.OpenScene(scene)) {
+            exitCode = 2;
+        } else {
+            long frame = 0;
+            auto more = [&] {
+                if (engine.quitRequested()) return false;
+                if (cl.frames) return frame < *cl.frames;
+                if (cl.seconds) return engine.realTime() + 1e-9 < *cl.seconds;
+                return true;
+            };
+            while (more()) {
+                engine.Step(cl.fixedDt);
+                ++frame;
+            }
+            exitCode = engine.exitCode();
+        }
+    }
+    Prefs::Use(nullptr);
+    Log::CloseFile();
+    return exitCode;
+}

@@ -1,0 +1,7 @@
+#include "engine/core/ComponentRegistry.h"
+
+namespace th {
+
+void RegisterEngineComponents(ComponentRegistry&) {}
+
+} // namespace th

@@ -1,0 +1,197 @@
+#pragma once
+// The engine: owns the scenes, runs the frame (Step), schedules routines and delayed calls,
+// destroys objects at the end of the frame and switches scenes. One engine runs at a time;
+// the static facades (Time, SceneManager, Resources, Instantiate, Destroy) reach it.
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace th {
+
+class Behaviour;
+struct PrefabData;
+
+// Work the engine's own subsystems (physics, widgets, animation, audio, rendering) do at
+// their places in the frame. Registered with Engine::AddSystem; not owned by the engine.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void Input() {}
+    // After every behaviour's FixedUpdate: step the simulation and report contacts.
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Animate(float /*dt*/) {}
+    virtual void Render() {}
+    // After the old scene is gone and before the new one wakes.
+    virtual void SceneSwitched() {}
+};
+
+// Progress of a background scene load.
+class AsyncOperation {
+public:
+    explicit AsyncOperation(std::string scene) : sceneName(std::move(scene)) {}
+    bool IsDone() const { return done; }
+    const std::string sceneName;
+    bool done = false;
+};
+
+struct EngineOptions {
+    std::string contentDir = "content";
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame; realDelta is the real time since the previous frame in seconds.
+    void Step(double realDelta);
+
+    ComponentRegistry& registry() { return registry_; }
+    const std::string& contentDir() const { return options_.contentDir; }
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Objects. CreateObject and Instantiate wake the new objects (Awake, OnEnable) at once.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Null (and an error) when the prefab is empty or does not build.
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Scenes by name from <content>/scenes/<name>.json.
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Replaces the active scene at once; for start-up and tests. False (and an error) if it
+    // does not load; the old scene then stays.
+    bool OpenScene(const std::string& name);
+    // Replaces the active scene at the end of this frame.
+    void LoadScene(const std::string& name);
+    // Reads the scene on a worker thread while this one runs; switches at the end of the
+    // first frame after it is ready.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+
+    // Resources by path from <content>/resources/<path>.json, cached. Missing: empty, and an
+    // error unless reportMissing is false (the scene loader reports it its own way).
+    Prefab LoadResource(const std::string& path, bool reportMissing = true);
+
+    // A content error or a deliberate stop: the app's loop ends with this exit code.
+    void Quit(int exitCode);
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+    // Time (see Time.h).
+    float deltaTime() const { return inFixedStep_ ? Time::kFixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    uint64_t frameCount() const { return frame_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+
+    // Used by Behaviour and GameObject.
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines(Behaviour* owner);
+    void AddInvoke(Behaviour* owner, std::string key, std::function<void()> call, float seconds);
+    void CancelInvokes(Behaviour* owner, const std::string* key);
+    bool HasInvoke(const Behaviour* owner, const std::string* key) const;
+    void Activate(GameObject* root);
+    void Deactivate(GameObject* root);
+    void Attached(Component* component);
+
+private:
+    struct Invocation {
+        Behaviour* owner;
+        std::string key;
+        std::function<void()> call;
+        double due;
+        uint64_t frame;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation; // null for a plain load
+        std::future<std::shared_ptr<const PrefabData>> parsed;
+    };
+
+    void RunStarts();
+    template <class F> void ForEachRunnable(F&& call);
+    void ResumeRoutines();
+    void RunInvokes();
+    void EndOfFrame();
+    void ProcessDestroys();
+    void TearDown(std::vector<GameObject*> roots);
+    void TearDownComponent(Component* component);
+    void SwitchTo(const std::string& name, std::shared_ptr<const PrefabData> parsed);
+    std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject* object);
+    std::unique_ptr<GameObject> Detach(GameObject* object);
+    void Register(GameObject* root);
+
+    EngineOptions options_;
+    ComponentRegistry registry_;
+    std::vector<EngineSystem*> systems_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Behaviour*> behaviours_; // creation order; null where destroyed
+    size_t liveBehaviours_ = 0;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Invocation> invokes_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    std::map<std::string, Prefab> resourceCache_;
+
+    uint64_t frame_ = 0;
+    double gameTime_ = 0;
+    double realTime_ = 0;
+    double fixedAccumulator_ = 0;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float timeScale_ = 1;
+    bool inFixedStep_ = false;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+// Facades for game code.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+        return Engine::Current().LoadSceneAsync(name);
+    }
+    static Scene& GetActiveScene() { return Engine::Current().activeScene(); }
+};
+
+class Resources {
+public:
+    static Prefab Load(const std::string& path) { return Engine::Current().LoadResource(path); }
+};
+
+} // namespace th

@@ -1,0 +1,37 @@
+#include "engine/core/Format.h"
+
+namespace th {
+
+std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            size_t close = pattern.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                std::string_view digits = pattern.substr(i + 1, close - i - 1);
+                size_t index = 0;
+                bool numeric = true;
+                for (char d : digits) {
+                    if (d < '0' || d > '9') numeric = false;
+                    else index = index * 10 + size_t(d - '0');
+                }
+                if (numeric && index < args.size()) {
+                    out += args[index];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace th

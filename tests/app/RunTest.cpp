@@ -1,0 +1,83 @@
+// The executable's contract: exit codes and messages for the ways it is started.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome Launch(const std::string& args, const std::string& env = "") {
+    std::string command = env + " " TRAILHAUL_EXE " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    RunTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("trailhaul-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "content/scenes");
+        prefs = " --prefs " + (dir / "prefs.db").string();
+    }
+    ~RunTest() override { std::filesystem::remove_all(dir); }
+    void Scene(const std::string& name, const std::string& json) {
+        std::ofstream(dir / "content/scenes" / (name + ".json")) << json;
+    }
+    std::filesystem::path dir;
+    std::string prefs;
+};
+
+TEST_F(RunTest, HeadlessFramesRunAndExitZero) {
+    Outcome r = Launch("--headless --frames 10" + prefs);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(RunTest, BadArgumentsPrintUsageAndExitTwo) {
+    for (const char* args : {"--frobnicate", "--frames", "--frames -3", "--frames ten", "--fixed-dt 0",
+                             "--frames 3 --seconds 1", "--mode Dusk", "--mission 41"}) {
+        Outcome r = Launch(std::string("--headless ") + args + prefs);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find("usage: trailhaul"), std::string::npos) << args << ": " << r.output;
+    }
+}
+
+TEST_F(RunTest, ASceneThatDoesNotMatchTheCodeStopsWithStatusTwo) {
+    Scene("Broken", R"({"objects": [{"name": "Hud", "components": [{"type": "NoSuchThing"}]}]})");
+    Outcome r = Launch("--headless --frames 5 --scene Broken --content " + (dir / "content").string() + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("Broken.json: object \"Hud\": unknown component \"NoSuchThing\""), std::string::npos)
+        << r.output;
+}
+
+TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
+    Outcome r = Launch("--headless --frames 5 --scene Nowhere --content " + (dir / "content").string() + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("No scene named \"Nowhere\""), std::string::npos) << r.output;
+}
+
+TEST_F(RunTest, TheLogFileGetsTheLines) {
+    auto log = dir / "game.log";
+    Outcome r = Launch("--headless --frames 1 --scene Nowhere --log " + log.string() + " --content " +
+                   (dir / "content").string() + prefs);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("[error] No scene named \"Nowhere\""), std::string::npos) << text;
+}
+
+} // namespace

@@ -1,0 +1,622 @@
+#include "engine/io/Prefs.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace th {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Sql(const std::string& path, const std::string& sql, bool keepLog = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class PrefsFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/PrefsTest.XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+    }
+    void TearDown() override {
+        Prefs::Use(nullptr);
+        fs::remove_all(folder_);
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+    std::unique_ptr<Prefs> OpenClean(const std::string& path) {
+        LogCapture log;
+        PrefsOpenResult opened = Prefs::Open(path);
+        EXPECT_EQ(opened.status, PrefsOpenStatus::Opened) << opened.message;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        return std::move(opened.prefs);
+    }
+
+    std::string folder_;
+};
+
+// Semantics, through the game's static calls on a file store, checked again after reopening.
+
+struct Expect {
+    std::string key;
+    int32_t intValue;
+    std::string stringValue;
+    bool present;
+};
+
+struct SemanticsCase {
+    std::string name;
+    std::function<void()> writes;
+    std::vector<Expect> expects;
+};
+
+void PrintTo(const SemanticsCase& c, std::ostream* out) { *out << c.name; }
+
+class PrefsSemanticsTest : public PrefsFolderTest, public testing::WithParamInterface<SemanticsCase> {};
+
+TEST_P(PrefsSemanticsTest, ReadsWhatWasSetAndKeepsItAcrossReopen) {
+    const std::string path = Path("prefs.db");
+    Prefs::Use(OpenClean(path));
+    GetParam().writes();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as written" : "after reopening");
+        for (const Expect& e : GetParam().expects) {
+            EXPECT_EQ(Prefs::GetInt(e.key), e.intValue) << e.key;
+            EXPECT_EQ(Prefs::GetString(e.key), e.stringValue) << e.key;
+            EXPECT_EQ(Prefs::HasKey(e.key), e.present) << e.key;
+        }
+        Prefs::Use(nullptr);
+        Prefs::Use(OpenClean(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsSemanticsTest,
+    testing::Values(
+        SemanticsCase{"MissingKeysReadDefaults", [] {}, {{"GameCoins", 0, "", false}, {"", 0, "", false}}},
+        SemanticsCase{"KeysAreCaseSensitive",
+                      [] {
+                          Prefs::SetInt("GameCoins", 5);
+                          Prefs::SetString("gamemode", "Night");
+                      },
+                      {{"GameCoins", 5, "", true},
+                       {"gamecoins", 0, "", false},
+                       {"GAMECOINS", 0, "", false},
+                       {"gamemode", 0, "Night", true},
+                       {"GameMode", 0, "", false}}},
+        SemanticsCase{"IntLimitsRoundTrip",
+                      [] {
+                          Prefs::SetInt("Min", INT32_MIN);
+                          Prefs::SetInt("Max", INT32_MAX);
+                          Prefs::SetInt("Zero", 0);
+                      },
+                      {{"Min", INT32_MIN, "", true}, {"Max", INT32_MAX, "", true}, {"Zero", 0, "", true}}},
+        SemanticsCase{"OverwriteKeepsTheLastValue",
+                      [] {
+                          Prefs::SetInt("Mission", 3);
+                          Prefs::SetInt("Mission", 4);
+                          Prefs::SetString("GameMode", "Day");
+                          Prefs::SetString("GameMode", "Night");
+                      },
+                      {{"Mission", 4, "", true}, {"GameMode", 0, "Night", true}}},
+        SemanticsCase{"SettingAnotherTypeReplacesTheValue",
+                      [] {
+                          Prefs::SetString("AsInt", "12");
+                          Prefs::SetInt("AsInt", 7);
+                          Prefs::SetInt("AsString", 7);
+                          Prefs::SetString("AsString", "12");
+                      },
+                      {{"AsInt", 7, "", true}, {"AsString", 0, "12", true}}},
+        SemanticsCase{"UnicodeEmptyAndControlCharacters",
+                      [] {
+                          Prefs::SetString("Fahrer", "Zoë 🚜 Ünal");
+                          Prefs::SetInt("Münzen", 12);
+                          Prefs::SetString("Empty", "");
+                          Prefs::SetString("Lines", "a\tb\nc\\d");
+                          Prefs::SetInt("", 9);
+                      },
+                      {{"Fahrer", 0, "Zoë 🚜 Ünal", true},
+                       {"Münzen", 12, "", true},
+                       {"Empty", 0, "", true},
+                       {"Lines", 0, "a\tb\nc\\d", true},
+                       {"", 9, "", true}}},
+        SemanticsCase{"DeleteAllRemovesEverythingAndLaterSetsWork",
+                      [] {
+                          Prefs::SetInt("GameCoins", 100);
+                          Prefs::SetString("GameMode", "Day");
+                          Prefs::DeleteAll();
+                          Prefs::SetInt("Mission", 2);
+                      },
+                      {{"GameCoins", 0, "", false}, {"GameMode", 0, "", false}, {"Mission", 2, "", true}}}),
+    [](const testing::TestParamInfo<SemanticsCase>& info) { return info.param.name; });
+
+using PrefsTest = PrefsFolderTest;
+
+TEST_F(PrefsTest, WithoutAFileTheCurrentStoreIsAnEmptyStoreInMemory) {
+    Prefs::Use(nullptr);
+    EXPECT_EQ(Prefs::Current().Path(), "");
+    Prefs::SetInt("GameCoins", 40);
+    EXPECT_EQ(Prefs::GetInt("GameCoins"), 40);
+    Prefs::Use(nullptr);
+    EXPECT_FALSE(Prefs::HasKey("GameCoins"));
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(PrefsTest, DefaultPathFollowsXdgDataHomeAndOpeningCreatesTheFolders) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> saved;
+        explicit Env(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) saved = v;
+        }
+        ~Env() { saved ? setenv(name, saved->c_str(), 1) : unsetenv(name); }
+    } dataHome("XDG_DATA_HOME"), home("HOME");
+
+    setenv("HOME", "/home/rider", 1);
+    const std::string fallback = "/home/rider/.local/share/trailhaul/prefs.db";
+    struct Case {
+        std::optional<std::string> dataHome;
+        std::string path;
+    };
+    for (const Case& c : {Case{std::nullopt, fallback}, Case{"", fallback}, Case{"relative/data", fallback},
+                          Case{"/srv/data", "/srv/data/trailhaul/prefs.db"}}) {
+        c.dataHome ? setenv("XDG_DATA_HOME", c.dataHome->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(Prefs::DefaultPath(), c.path) << (c.dataHome ? "\"" + *c.dataHome + "\"" : "unset");
+    }
+
+    setenv("XDG_DATA_HOME", Path("data/deeper").c_str(), 1);
+    ASSERT_EQ(Prefs::DefaultPath(), Path("data/deeper/trailhaul/prefs.db"));
+    std::unique_ptr<Prefs> prefs = OpenClean(Prefs::DefaultPath());
+    ASSERT_TRUE(prefs);
+    EXPECT_TRUE(prefs->WriteInt("GameCoins", 3));
+    EXPECT_TRUE(fs::is_regular_file(Path("data/deeper/trailhaul/prefs.db")));
+}
+
+TEST_F(PrefsTest, AFailedSetLogsTheKeyAndKeepsWhatWasSaved) {
+    const std::string path = Path("prefs.db");
+    PrefsOpenResult opened = Prefs::Open(path, PrefsOpenMode::Recover, PrefsOptions{.busyTimeoutMs = 20});
+    ASSERT_EQ(opened.status, PrefsOpenStatus::Opened);
+    Prefs::Use(std::move(opened.prefs));
+    Prefs::SetInt("GameCoins", 250);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        Prefs::SetInt("GameCoins", 999);
+        Prefs::SetString("GameMode", "Night");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save preference \"GameCoins\": database is locked"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save preference \"GameMode\": database is locked"));
+        EXPECT_EQ(Prefs::GetInt("GameCoins"), 250);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(Prefs::GetInt("GameCoins"), 250);
+    EXPECT_FALSE(Prefs::HasKey("GameMode"));
+    Prefs::SetInt("GameCoins", 300);
+    Prefs::Use(OpenClean(path));
+    EXPECT_EQ(Prefs::GetInt("GameCoins"), 300);
+}
+
+// A child writes distinct keys and reports each set once it has returned; the parent kills it at
+// a random moment. Every reported set must be on disk, and at most the one in flight besides.
+
+std::string KillKey(int round, int32_t i) { return "r" + std::to_string(round) + "_" + std::to_string(i); }
+
+PrefsEntry KillEntry(int round, int32_t i) {
+    PrefsEntry entry;
+    entry.key = KillKey(round, i);
+    if (i % 3 == 2) {
+        entry.type = PrefsType::String;
+        entry.stringValue = "cargo " + std::to_string(round) + "/" + std::to_string(i) + " ü";
+    } else {
+        entry.intValue = (round * 7919 + i) * (i % 2 ? -1 : 1);
+    }
+    return entry;
+}
+
+[[noreturn]] void WriteUntilKilled(const std::string& path, int round, int reportFd) {
+    PrefsOpenResult opened = Prefs::Open(path);
+    if (opened.status != PrefsOpenStatus::Opened) _exit(3);
+    for (int32_t i = 0;; ++i) {
+        PrefsEntry entry = KillEntry(round, i);
+        bool saved = entry.type == PrefsType::Int ? opened.prefs->WriteInt(entry.key, entry.intValue)
+                                                  : opened.prefs->WriteString(entry.key, entry.stringValue);
+        if (!saved) _exit(4);
+        if (write(reportFd, &i, sizeof i) != sizeof i) _exit(5);
+    }
+}
+
+bool SameEntry(const PrefsEntry& a, const PrefsEntry& b) {
+    return a.key == b.key && a.type == b.type && a.intValue == b.intValue && a.stringValue == b.stringValue;
+}
+
+TEST_F(PrefsTest, EverySetThatReturnedSurvivesSigkill) {
+    const std::string path = Path("prefs.db");
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pauseMs(1, 30);
+
+    std::map<std::string, PrefsEntry> confirmed;
+    std::map<std::string, PrefsEntry> inFlight;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            WriteUntilKilled(path, round, report[1]);
+        }
+        close(report[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+
+        int32_t reported = -1;
+        int32_t index;
+        while (read(report[0], &index, sizeof index) == sizeof index) {
+            ASSERT_EQ(index, reported + 1);
+            reported = index;
+            PrefsEntry entry = KillEntry(round, index);
+            confirmed[entry.key] = entry;
+        }
+        close(report[0]);
+        PrefsEntry next = KillEntry(round, reported + 1);
+        inFlight[next.key] = next;
+
+        std::unique_ptr<Prefs> prefs = OpenClean(path);
+        ASSERT_TRUE(prefs);
+        std::vector<PrefsEntry> stored = prefs->Entries();
+        size_t found = 0;
+        for (const PrefsEntry& entry : stored) {
+            auto known = confirmed.find(entry.key);
+            if (known != confirmed.end()) {
+                ++found;
+                EXPECT_TRUE(SameEntry(entry, known->second)) << entry.key;
+            } else {
+                auto maybe = inFlight.find(entry.key);
+                ASSERT_NE(maybe, inFlight.end()) << "unexpected key " << entry.key;
+                EXPECT_TRUE(SameEntry(entry, maybe->second)) << entry.key;
+            }
+        }
+        ASSERT_EQ(found, confirmed.size()) << "a set that had returned is missing";
+    }
+}
+
+// Files that are not a store: the game moves them aside untouched and starts empty; the tools'
+// modes refuse them and change nothing.
+
+struct CorruptCase {
+    std::string name;
+    std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = char(random());
+    return bytes;
+}
+
+void MakeFullStore(const std::string& path) {
+    PrefsOpenResult opened = Prefs::Open(path);
+    ASSERT_EQ(opened.status, PrefsOpenStatus::Opened);
+    for (int i = 0; i < 300; ++i) opened.prefs->WriteString("Key" + std::to_string(i), std::string(100, 'x'));
+}
+
+void Truncate(const std::string& path, std::function<uintmax_t(uintmax_t)> size) {
+    fs::resize_file(path, size(fs::file_size(path)));
+}
+
+class PrefsCorruptFileTest : public PrefsFolderTest, public testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsCorruptFileTest, IsMovedAsideIntactAndTheGameStartsEmpty) {
+    const std::string path = Path("prefs.db");
+    GetParam().make(path);
+    std::map<std::string, std::string> original;
+    for (std::string suffix : {"", "-wal", "-shm", "-journal"})
+        if (auto bytes = ReadBytes(path + suffix)) original[suffix] = *bytes;
+    ASSERT_TRUE(original.count(""));
+
+    for (PrefsOpenMode mode : {PrefsOpenMode::ExistingOnly, PrefsOpenMode::CreateIfMissing}) {
+        LogCapture log;
+        PrefsOpenResult refused = Prefs::Open(path, mode);
+        EXPECT_EQ(refused.status, PrefsOpenStatus::NotAStore) << refused.message;
+        EXPECT_FALSE(refused.prefs);
+        EXPECT_EQ(log.Lines().size(), 0u);
+        for (std::string suffix : {"", "-wal", "-shm", "-journal"}) {
+            auto expected = original.count(suffix) ? std::optional(original[suffix]) : std::nullopt;
+            EXPECT_TRUE(ReadBytes(path + suffix) == expected) << "file" << suffix << " changed";
+        }
+    }
+
+    LogCapture log;
+    PrefsOpenResult opened = Prefs::Open(path);
+    ASSERT_EQ(opened.status, PrefsOpenStatus::MovedAside) << opened.message;
+    EXPECT_TRUE(std::regex_match(opened.movedTo, std::regex(std::regex_replace(path, std::regex("\\."), "\\.") +
+                                                             "\\.corrupt-20[0-9]{6}-[0-9]{6}")))
+        << opened.movedTo;
+    std::vector<LogLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_TRUE(lines[0].text.starts_with("Preferences file " + path + " is not a valid save store (")) << lines[0].text;
+    EXPECT_TRUE(lines[0].text.ends_with("); moved it to " + opened.movedTo + " and started with an empty store"))
+        << lines[0].text;
+    for (const auto& [suffix, bytes] : original)
+        EXPECT_TRUE(ReadBytes(opened.movedTo + suffix) == bytes) << "file" << suffix << " is not the original";
+    for (const char* suffix : kSideSuffixes) EXPECT_EQ(original.count(suffix) > 0, fs::exists(opened.movedTo + suffix));
+
+    ASSERT_TRUE(opened.prefs);
+    EXPECT_TRUE(opened.prefs->Entries().empty());
+    EXPECT_TRUE(opened.prefs->WriteInt("GameCoins", 12));
+    opened.prefs.reset();
+    std::unique_ptr<Prefs> reopened = OpenClean(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->ReadInt("GameCoins"), 12);
+    EXPECT_EQ(reopened->Entries().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsCorruptFileTest,
+    testing::Values(
+        CorruptCase{"GarbageBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(8192, 1)); }},
+        CorruptCase{"ShortTextFile", [](const std::string& p) { WriteBytes(p, "coins=100\n"); }},
+        CorruptCase{"GarbageWithSideFiles",
+                    [](const std::string& p) {
+                        WriteBytes(p, RandomBytes(4096, 2));
+                        WriteBytes(p + "-wal", RandomBytes(5000, 3));
+                        WriteBytes(p + "-shm", RandomBytes(32768, 4));
+                    }},
+        CorruptCase{"StoreTruncatedMidPage",
+                    [](const std::string& p) {
+                        MakeFullStore(p);
+                        Truncate(p, [](uintmax_t size) { return size - 100; });
+                    }},
+        CorruptCase{"StoreTruncatedToWholePages",
+                    [](const std::string& p) {
+                        MakeFullStore(p);
+                        Truncate(p, [](uintmax_t size) { return size / 2 / 4096 * 4096; });
+                    }},
+        CorruptCase{"StoreWithAPageOverwritten",
+                    [](const std::string& p) {
+                        MakeFullStore(p);
+                        std::string bytes = *ReadBytes(p);
+                        bytes.replace(4096, 4096, RandomBytes(4096, 5));
+                        WriteBytes(p, bytes);
+                    }},
+        CorruptCase{"AnotherProgramsDatabase",
+                    [](const std::string& p) {
+                        Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
+                               "INSERT INTO scores VALUES ('ann', 3);");
+                    }},
+        CorruptCase{"AnotherProgramsDatabaseWithItsLogPending",
+                    [](const std::string& p) {
+                        Sql(p, "PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT, value);"
+                               "INSERT INTO prefs VALUES ('GameCoins', 5);",
+                            true);
+                    }},
+        CorruptCase{"OurMarkOnAnotherSchema",
+                    [](const std::string& p) {
+                        Sql(p, "PRAGMA application_id = 1414025286; PRAGMA user_version = 1;"
+                               "CREATE TABLE prefs(key TEXT, value);");
+                    }}),
+    [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierCopy) {
+    const std::string path = Path("prefs.db");
+    // Copies already there under this second's name and the next few.
+    std::vector<std::string> earlier;
+    std::time_t now = std::time(nullptr);
+    for (int ahead = 0; ahead < 5; ++ahead) {
+        std::time_t when = now + ahead;
+        std::tm local{};
+        localtime_r(&when, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        earlier.push_back(path + ".corrupt-" + stamp);
+        WriteBytes(earlier.back(), "earlier copy");
+    }
+    std::set<std::string> moved;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        WriteBytes(path, "broken " + std::to_string(attempt));
+        LogCapture log;
+        PrefsOpenResult opened = Prefs::Open(path);
+        ASSERT_EQ(opened.status, PrefsOpenStatus::MovedAside);
+        EXPECT_EQ(ReadBytes(opened.movedTo), "broken " + std::to_string(attempt));
+        moved.insert(opened.movedTo);
+    }
+    EXPECT_EQ(moved.size(), 2u);
+    for (const std::string& copy : earlier) EXPECT_EQ(ReadBytes(copy), "earlier copy") << copy;
+}
+
+// The tool, run as a player or tester runs it.
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrefsToolTest : public PrefsFolderTest {
+protected:
+    ToolRun Run(std::vector<std::string> args) {
+        const std::string outPath = Path("tool.out");
+        const std::string errPath = Path("tool.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        args.insert(args.begin(), TRAILHAUL_PREFS_TOOL);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ToolRun run;
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, TRAILHAUL_PREFS_TOOL, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot run " << TRAILHAUL_PREFS_TOOL;
+            return run;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadBytes(outPath).value_or("");
+        run.err = ReadBytes(errPath).value_or("");
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return run;
+    }
+};
+
+TEST_F(PrefsToolTest, SetsListsSortedByBytesGetsAndResets) {
+    const std::string file = Path("save/prefs.db");
+    for (std::vector<std::string> set : {std::vector<std::string>{"b", "int", "2"},
+                                         {"B", "str", "Day"},
+                                         {"a", "int", "-2147483648"},
+                                         {"ab", "str", "tab\there"},
+                                         {"b", "str", "now text"},
+                                         {"Z", "int", "+1"}}) {
+        set.insert(set.begin(), {file, "set"});
+        ToolRun run = Run(set);
+        EXPECT_EQ(run.exitCode, set[4] == "+1" ? 2 : 0) << set[2] << ": " << run.err;
+    }
+    ToolRun list = Run({file, "list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "B\tstr\tDay\n"
+                        "a\tint\t-2147483648\n"
+                        "ab\tstr\ttab\\there\n"
+                        "b\tstr\tnow text\n");
+    EXPECT_EQ(Run({file, "get", "a"}).out, "-2147483648\n");
+    EXPECT_EQ(Run({file, "get", "ab"}).out, "tab\there\n");
+
+    {
+        std::unique_ptr<Prefs> prefs = OpenClean(file);
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->ReadString("B"), "Day");
+        EXPECT_TRUE(prefs->WriteInt("GameCoins", 77));
+        EXPECT_EQ(Run({file, "get", "GameCoins"}).out, "77\n") << "the tool sees a store the game has open";
+    }
+
+    EXPECT_EQ(Run({file, "reset"}).exitCode, 0);
+    ToolRun empty = Run({file, "list"});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+struct ToolCase {
+    std::string name;
+    enum class File { Missing, Store, Foreign } file;
+    std::vector<std::string> args; // after FILE
+    int exitCode;
+    std::string out;
+};
+
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
+
+class PrefsToolCaseTest : public PrefsToolTest, public testing::WithParamInterface<ToolCase> {};
+
+TEST_P(PrefsToolCaseTest, ExitsWithTheDocumentedStatusAndLeavesTheFileAsItWas) {
+    const ToolCase& c = GetParam();
+    const std::string file = Path("prefs.db");
+    if (c.file == ToolCase::File::Store) {
+        std::unique_ptr<Prefs> prefs = OpenClean(file);
+        ASSERT_TRUE(prefs);
+        prefs->WriteInt("GameCoins", 5);
+    } else if (c.file == ToolCase::File::Foreign) {
+        Sql(file, "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES ('GameCoins', 5);");
+    }
+    std::optional<std::string> before = ReadBytes(file);
+
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), file);
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    if (c.exitCode != 0) {
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, before ? std::vector<std::string>{"prefs.db"} : std::vector<std::string>{});
+    if (c.file == ToolCase::File::Store) {
+        EXPECT_EQ(Run({file, "get", "GameCoins"}).out, "5\n");
+    }
+}
+
+using File = ToolCase::File;
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsToolCaseTest,
+    testing::Values(ToolCase{"GetMissingKey", File::Store, {"get", "gamecoins"}, 1, ""},
+                    ToolCase{"GetExistingKey", File::Store, {"get", "GameCoins"}, 0, "5\n"},
+                    ToolCase{"GetWithoutFile", File::Missing, {"get", "GameCoins"}, 1, ""},
+                    ToolCase{"ListWithoutFile", File::Missing, {"list"}, 0, ""},
+                    ToolCase{"SetIntNotANumber", File::Missing, {"set", "GameCoins", "int", "12x"}, 2, ""},
+                    ToolCase{"SetIntTooLarge", File::Store, {"set", "GameCoins", "int", "2147483648"}, 2, ""},
+                    ToolCase{"SetIntTooSmall", File::Store, {"set", "GameCoins", "int", "-2147483649"}, 2, ""},
+                    ToolCase{"SetIntEmpty", File::Store, {"set", "GameCoins", "int", ""}, 2, ""},
+                    ToolCase{"SetUnknownType", File::Store, {"set", "GameCoins", "float", "1"}, 2, ""},
+                    ToolCase{"UnknownCommand", File::Store, {"dump"}, 2, ""},
+                    ToolCase{"NoCommand", File::Store, {}, 2, ""},
+                    ToolCase{"ExtraArgument", File::Store, {"list", "all"}, 2, ""},
+                    ToolCase{"SetMissingValue", File::Missing, {"set", "GameCoins", "int"}, 2, ""},
+                    ToolCase{"ForeignList", File::Foreign, {"list"}, 2, ""},
+                    ToolCase{"ForeignGet", File::Foreign, {"get", "GameCoins"}, 2, ""},
+                    ToolCase{"ForeignSet", File::Foreign, {"set", "GameCoins", "int", "9"}, 2, ""},
+                    ToolCase{"ForeignReset", File::Foreign, {"reset"}, 2, ""}),
+    [](const testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace th
