@@ -22,7 +22,8 @@ public:
         th::PrefsOpenResult opened = th::Prefs::Open(folder_ + "/prefs.db");
         if (opened.status != th::PrefsOpenStatus::Opened) std::abort();
         prefs = std::move(opened.prefs);
-        for (int i = 1; i <= 40; ++i) prefs->WriteInt("MissionUnlock_" + std::to_string(i), 1);
+        for (int i = 1; i <= 40; ++i)
+            prefs->WriteInt("MissionUnlock_" + std::to_string(i), 1);
         prefs->WriteInt("GameCoins", 1200);
         prefs->WriteString("GameMode", "Night");
     }
@@ -40,26 +41,30 @@ private:
 void BM_PrefsSetInt(benchmark::State& state) {
     BenchStore store;
     int32_t value = 0;
-    for (auto _ : state) store.prefs->WriteInt("GameCoins", ++value);
+    for (auto _ : state)
+        store.prefs->WriteInt("GameCoins", ++value);
 }
 BENCHMARK(BM_PrefsSetInt);
 
 void BM_PrefsSetString(benchmark::State& state) {
     BenchStore store;
     bool night = false;
-    for (auto _ : state) store.prefs->WriteString("GameMode", (night = !night) ? "Night" : "Day");
+    for (auto _ : state)
+        store.prefs->WriteString("GameMode", (night = !night) ? "Night" : "Day");
 }
 BENCHMARK(BM_PrefsSetString);
 
 void BM_PrefsGetIntHit(benchmark::State& state) {
     BenchStore store;
-    for (auto _ : state) benchmark::DoNotOptimize(store.prefs->ReadInt("GameCoins"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.prefs->ReadInt("GameCoins"));
 }
 BENCHMARK(BM_PrefsGetIntHit);
 
 void BM_PrefsGetIntMiss(benchmark::State& state) {
     BenchStore store;
-    for (auto _ : state) benchmark::DoNotOptimize(store.prefs->ReadInt("MissionUnlock_41"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.prefs->ReadInt("MissionUnlock_41"));
 }
 BENCHMARK(BM_PrefsGetIntMiss);
 

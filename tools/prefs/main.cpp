@@ -44,17 +44,28 @@ std::string Escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 struct Command {
     std::string file;
@@ -71,10 +82,14 @@ const char* Parse(int argc, char** argv, Command& command) {
     command.file = argv[1];
     command.name = argv[2];
     int expected = 0;
-    if (command.name == "list" || command.name == "reset") expected = 3;
-    else if (command.name == "get") expected = 4;
-    else if (command.name == "set") expected = 6;
-    else return "unknown command";
+    if (command.name == "list" || command.name == "reset")
+        expected = 3;
+    else if (command.name == "get")
+        expected = 4;
+    else if (command.name == "set")
+        expected = 6;
+    else
+        return "unknown command";
     if (argc != expected) return "wrong number of arguments for this command";
     if (command.name == "get" || command.name == "set") command.key = argv[3];
     if (command.name != "set") return nullptr;
@@ -93,13 +108,15 @@ const char* Parse(int argc, char** argv, Command& command) {
 
 int Run(const Command& command) {
     bool reads = command.name == "list" || command.name == "get";
-    th::PrefsOpenResult opened = th::Prefs::Open(
-        command.file, reads ? th::PrefsOpenMode::ExistingOnly : th::PrefsOpenMode::CreateIfMissing);
+    th::PrefsOpenResult opened = th::Prefs::Open(command.file, reads ? th::PrefsOpenMode::ExistingOnly
+                                                                     : th::PrefsOpenMode::CreateIfMissing);
     switch (opened.status) {
-    case th::PrefsOpenStatus::Opened: break;
+    case th::PrefsOpenStatus::Opened:
+        break;
     case th::PrefsOpenStatus::Missing:
         if (command.name == "list") return kOk;
-        std::fprintf(stderr, "trailhaul-prefs: no key \"%s\": %s\n", command.key.c_str(), opened.message.c_str());
+        std::fprintf(stderr, "trailhaul-prefs: no key \"%s\": %s\n", command.key.c_str(),
+                     opened.message.c_str());
         return kNoSuchKey;
     case th::PrefsOpenStatus::NotAStore:
         std::fprintf(stderr, "trailhaul-prefs: %s; left it untouched\n", opened.message.c_str());
@@ -126,12 +143,13 @@ int Run(const Command& command) {
                          command.file.c_str());
             return kNoSuchKey;
         }
-        Print((entry->type == th::PrefsType::Int ? std::to_string(entry->intValue) : entry->stringValue) + "\n");
+        Print((entry->type == th::PrefsType::Int ? std::to_string(entry->intValue) : entry->stringValue) +
+              "\n");
         return kOk;
     }
-    bool saved = command.name == "reset"  ? prefs.Clear()
-                 : command.isInt          ? prefs.WriteInt(command.key, command.intValue)
-                                          : prefs.WriteString(command.key, command.stringValue);
+    bool saved = command.name == "reset" ? prefs.Clear()
+                 : command.isInt         ? prefs.WriteInt(command.key, command.intValue)
+                                         : prefs.WriteString(command.key, command.stringValue);
     return saved ? kOk : kStoreError;
 }
 

@@ -99,20 +99,16 @@ public:
         if (!WantsHandler(name)) return;
         static_assert(sizeof...(A) <= 1, "handlers take at most one parameter");
         Ref<C> self(dynamic_cast<C*>(current));
-        HandlerFn fn;
         if constexpr (sizeof...(A) == 0) {
-            fn.parameter = std::monostate{};
-            fn.call = [self, method](const HandlerArg&) {
-                if (self) (self.Get()->*method)();
-            };
+            OnHandler(name, HandlerFn{HandlerArg{std::monostate{}}, [self, method](const HandlerArg&) {
+                                          if (self) (self.Get()->*method)();
+                                      }});
         } else {
             using Arg = typename detail::FirstParameter<A...>::type;
-            fn.parameter = Arg{};
-            fn.call = [self, method](const HandlerArg& a) {
-                if (self) (self.Get()->*method)(std::get<Arg>(a));
-            };
+            OnHandler(name, HandlerFn{HandlerArg{std::in_place_type<Arg>}, [self, method](const HandlerArg& a) {
+                                          if (self) (self.Get()->*method)(std::get<Arg>(a));
+                                      }});
         }
-        OnHandler(name, fn);
     }
 
     // The component whose Reflect is running.

@@ -74,7 +74,9 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 bool Exists(const std::string& path) {
     struct stat info;
@@ -83,7 +85,8 @@ bool Exists(const std::string& path) {
 
 uint32_t BigEndian(const unsigned char* bytes, int count) {
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
     return value;
 }
 
@@ -116,7 +119,8 @@ bool MoveAside(const std::string& path, std::string& target, std::string& error)
     for (int attempt = 0; attempt < 1000; ++attempt) {
         target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
         bool taken = Exists(target);
-        for (const char* suffix : kSideFileSuffixes) taken = taken || Exists(target + suffix);
+        for (const char* suffix : kSideFileSuffixes)
+            taken = taken || Exists(target + suffix);
         if (taken) continue;
         for (const char* suffix : kSideFileSuffixes) {
             std::string side = path + suffix;
@@ -176,8 +180,9 @@ Check CheckHeader(const std::string& path, uintmax_t size) {
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
         return {Verdict::NotAStore, "its header is damaged"};
     if (size % pageSize != 0)
-        return {Verdict::NotAStore, Format("it is truncated ({0} bytes is not a whole number of {1}-byte pages)",
-                                           size, pageSize)};
+        return {
+            Verdict::NotAStore,
+            Format("it is truncated ({0} bytes is not a whole number of {1}-byte pages)", size, pageSize)};
     return {};
 }
 
@@ -257,9 +262,11 @@ struct Prefs::Connection {
         if (rc == SQLITE_OK) rc = QueryInt("SELECT count(*) FROM sqlite_schema", objects);
         if (rc != SQLITE_OK) return Fail(rc);
         if (id == 0 && version == 0 && objects == 0) return {Verdict::Empty, "it is empty"};
-        if (uint32_t(id) != kApplicationId) return {Verdict::NotAStore, "it is another program's SQLite database"};
+        if (uint32_t(id) != kApplicationId)
+            return {Verdict::NotAStore, "it is another program's SQLite database"};
         if (version != kSchemaVersion)
-            return {Verdict::NotAStore, Format("it has format version {0}, which this game does not read", version)};
+            return {Verdict::NotAStore,
+                    Format("it has format version {0}, which this game does not read", version)};
 
         sqlite3_stmt* raw = nullptr;
         rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
@@ -302,7 +309,8 @@ struct Prefs::Connection {
 };
 
 PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMode mode,
-                                            const PrefsOptions& options, std::unique_ptr<Connection>& connection) {
+                                            const PrefsOptions& options,
+                                            std::unique_ptr<Connection>& connection) {
     PrefsOpenResult result;
     auto fail = [&](PrefsOpenStatus status, const std::string& why) {
         result.status = status;
@@ -316,7 +324,8 @@ PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMo
     struct stat info;
     bool exists = ::stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return fail(PrefsOpenStatus::Failed, Errno());
-    if (exists && !S_ISREG(info.st_mode)) return fail(PrefsOpenStatus::NotAStore, "it is not a regular file");
+    // Failed rather than NotAStore: a folder given by mistake must never be moved aside.
+    if (exists && !S_ISREG(info.st_mode)) return fail(PrefsOpenStatus::Failed, "it is not a regular file");
     uintmax_t size = exists ? uintmax_t(info.st_size) : 0;
 
     // A zero-length file is what SQLite itself makes of a new database, so it counts as no store.
@@ -346,10 +355,13 @@ PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMo
     // one, closing normally removes the side files SQLite made while we looked.
     if (hadLog) sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Not only new files can be empty: a crash during a store's very first commit leaves a journal
+    // Not only new files are empty: a crash during a store's very first commit leaves a journal
     // whose rollback takes the file back to nothing.
-    Check check = mode == PrefsOpenMode::ExistingOnly ? Check{} : connection->InitializeIfEmpty();
-    if (check.verdict == Verdict::Valid) check = connection->Validate();
+    Check check = connection->Validate();
+    if (check.verdict == Verdict::Empty && mode != PrefsOpenMode::ExistingOnly) {
+        check = connection->InitializeIfEmpty();
+        if (check.verdict == Verdict::Valid) check = connection->Validate();
+    }
     if (check.verdict == Verdict::Empty && mode == PrefsOpenMode::ExistingOnly) {
         connection.reset();
         result.status = PrefsOpenStatus::Missing;
@@ -405,7 +417,8 @@ std::string Prefs::DefaultPath() {
             passwd entry{};
             passwd* found = nullptr;
             std::array<char, 4096> buffer{};
-            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+                found->pw_dir)
                 homeDir = found->pw_dir;
         }
         base = (homeDir.empty() ? std::string(".") : homeDir) + "/.local/share";
@@ -427,13 +440,15 @@ PrefsOpenResult Prefs::Open(const std::string& path, PrefsOpenMode mode, const P
         result.prefs = InMemory();
         result.status = PrefsOpenStatus::Failed;
         result.message = message;
-        result.movedTo.clear();
         return std::move(result);
     };
     if (result.status == PrefsOpenStatus::Failed) return unsaved(result.message);
 
     std::string error;
-    if (!MoveAside(path, result.movedTo, error)) return unsaved(result.message + " and " + error);
+    if (!MoveAside(path, result.movedTo, error)) {
+        result.movedTo.clear();
+        return unsaved(result.message + " and " + error);
+    }
     Log::Error(result.message + "; moved it to " + result.movedTo + " and started with an empty store");
 
     PrefsOpenResult fresh = Connection::OpenFile(path, PrefsOpenMode::CreateIfMissing, options, connection);
@@ -445,7 +460,8 @@ PrefsOpenResult Prefs::Open(const std::string& path, PrefsOpenMode mode, const P
 
 std::unique_ptr<Prefs> Prefs::InMemory() {
     auto connection = std::make_unique<Connection>();
-    int rc = sqlite3_open_v2(":memory:", &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(":memory:", &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK && connection->InitializeIfEmpty().verdict != Verdict::Valid) rc = SQLITE_ERROR;
     if (rc == SQLITE_OK) rc = connection->PrepareAll();
     // Without SQLite the store still answers: reads give the missing values, writes log.
@@ -456,7 +472,9 @@ std::unique_ptr<Prefs> Prefs::InMemory() {
     return std::unique_ptr<Prefs>(new Prefs("", std::move(connection)));
 }
 
-void Prefs::Use(std::unique_ptr<Prefs> store) { CurrentSlot() = std::move(store); }
+void Prefs::Use(std::unique_ptr<Prefs> store) {
+    CurrentSlot() = std::move(store);
+}
 
 Prefs& Prefs::Current() {
     std::unique_ptr<Prefs>& current = CurrentSlot();
@@ -464,12 +482,24 @@ Prefs& Prefs::Current() {
     return *current;
 }
 
-int32_t Prefs::GetInt(std::string_view key) { return Current().ReadInt(key); }
-void Prefs::SetInt(std::string_view key, int32_t value) { Current().WriteInt(key, value); }
-std::string Prefs::GetString(std::string_view key) { return Current().ReadString(key); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Current().WriteString(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Current().Contains(key); }
-void Prefs::DeleteAll() { Current().Clear(); }
+int32_t Prefs::GetInt(std::string_view key) {
+    return Current().ReadInt(key);
+}
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    Current().WriteInt(key, value);
+}
+std::string Prefs::GetString(std::string_view key) {
+    return Current().ReadString(key);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Current().WriteString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) {
+    return Current().Contains(key);
+}
+void Prefs::DeleteAll() {
+    Current().Clear();
+}
 
 std::optional<PrefsEntry> Prefs::Find(std::string_view key) const {
     if (!connection_) return std::nullopt;
@@ -504,7 +534,9 @@ std::string Prefs::ReadString(std::string_view key) const {
     return entry && entry->type == PrefsType::String ? std::move(entry->stringValue) : std::string();
 }
 
-bool Prefs::Contains(std::string_view key) const { return Find(key).has_value(); }
+bool Prefs::Contains(std::string_view key) const {
+    return Find(key).has_value();
+}
 
 bool Prefs::WriteInt(std::string_view key, int32_t value) {
     PrefsEntry entry;

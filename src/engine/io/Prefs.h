@@ -48,8 +48,10 @@ enum class PrefsOpenStatus {
     Missing,
     // CreateIfMissing and ExistingOnly: the file exists but is not a valid store. Untouched.
     NotAStore,
-    // The file could not be read, created or moved (permissions, I/O error, locked). Nothing on
-    // disk was changed. Recover hands back an in-memory store, so the run goes on unsaved.
+    // The file could not be read, created or moved (permissions, I/O error, locked, a folder).
+    // Nothing on disk was changed, except in the rare case where Recover moved a bad file aside
+    // (movedTo is then set) and could not create the new store. Recover hands back an in-memory
+    // store, so the run goes on unsaved.
     Failed,
 };
 
@@ -76,7 +78,7 @@ struct PrefsOpenResult {
     PrefsOpenStatus status = PrefsOpenStatus::Failed;
     // Why the status is not Opened, in a sentence naming the file; empty for Opened.
     std::string message;
-    // MovedAside: where the invalid file now is.
+    // Where Recover moved an invalid file; empty if it moved nothing.
     std::string movedTo;
 };
 
@@ -87,7 +89,8 @@ public:
     static std::string DefaultPath();
 
     // Opens the store at `path`. Missing parent folders are created (mode 0700) by the modes that
-    // create. Only Recover writes to the log; the other modes leave reporting to the caller.
+    // create. Recover logs what it did about a bad file; the other modes leave reporting to the
+    // caller through the result's message.
     static PrefsOpenResult Open(const std::string& path, PrefsOpenMode mode = PrefsOpenMode::Recover,
                                 const PrefsOptions& options = {});
     // A new empty store that lives in memory and is gone with the instance.

@@ -6,7 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -92,7 +92,9 @@ struct SemanticsCase {
     std::vector<Expect> expects;
 };
 
-void PrintTo(const SemanticsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SemanticsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PrefsSemanticsTest : public PrefsFolderTest, public testing::WithParamInterface<SemanticsCase> {};
 
@@ -228,8 +230,10 @@ TEST_F(PrefsTest, AFailedSetLogsTheKeyAndKeepsWhatWasSaved) {
         LogCapture log;
         Prefs::SetInt("GameCoins", 999);
         Prefs::SetString("GameMode", "Night");
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save preference \"GameCoins\": database is locked"));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save preference \"GameMode\": database is locked"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "Could not save preference \"GameCoins\": database is locked"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "Could not save preference \"GameMode\": database is locked"));
         EXPECT_EQ(Prefs::GetInt("GameCoins"), 250);
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -245,7 +249,9 @@ TEST_F(PrefsTest, AFailedSetLogsTheKeyAndKeepsWhatWasSaved) {
 // A child writes distinct keys and reports each set once it has returned; the parent kills it at
 // a random moment. Every reported set must be on disk, and at most the one in flight besides.
 
-std::string KillKey(int round, int32_t i) { return "r" + std::to_string(round) + "_" + std::to_string(i); }
+std::string KillKey(int round, int32_t i) {
+    return "r" + std::to_string(round) + "_" + std::to_string(i);
+}
 
 PrefsEntry KillEntry(int round, int32_t i) {
     PrefsEntry entry;
@@ -340,19 +346,23 @@ struct CorruptCase {
     std::function<void(const std::string& path)> make;
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string RandomBytes(size_t count, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
-    for (char& c : bytes) c = char(random());
+    for (char& c : bytes)
+        c = char(random());
     return bytes;
 }
 
 void MakeFullStore(const std::string& path) {
     PrefsOpenResult opened = Prefs::Open(path);
     ASSERT_EQ(opened.status, PrefsOpenStatus::Opened);
-    for (int i = 0; i < 300; ++i) opened.prefs->WriteString("Key" + std::to_string(i), std::string(100, 'x'));
+    for (int i = 0; i < 300; ++i)
+        opened.prefs->WriteString("Key" + std::to_string(i), std::string(100, 'x'));
 }
 
 void Truncate(const std::string& path, std::function<uintmax_t(uintmax_t)> size) {
@@ -384,18 +394,23 @@ TEST_P(PrefsCorruptFileTest, IsMovedAsideIntactAndTheGameStartsEmpty) {
     LogCapture log;
     PrefsOpenResult opened = Prefs::Open(path);
     ASSERT_EQ(opened.status, PrefsOpenStatus::MovedAside) << opened.message;
-    EXPECT_TRUE(std::regex_match(opened.movedTo, std::regex(std::regex_replace(path, std::regex("\\."), "\\.") +
-                                                             "\\.corrupt-20[0-9]{6}-[0-9]{6}")))
+    EXPECT_TRUE(std::regex_match(
+        opened.movedTo,
+        std::regex(std::regex_replace(path, std::regex("\\."), "\\.") + "\\.corrupt-20[0-9]{6}-[0-9]{6}")))
         << opened.movedTo;
     std::vector<LogLine> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_TRUE(lines[0].text.starts_with("Preferences file " + path + " is not a valid save store (")) << lines[0].text;
-    EXPECT_TRUE(lines[0].text.ends_with("); moved it to " + opened.movedTo + " and started with an empty store"))
+    EXPECT_TRUE(lines[0].text.starts_with("Preferences file " + path + " is not a valid save store ("))
+        << lines[0].text;
+    EXPECT_TRUE(
+        lines[0].text.ends_with("); moved it to " + opened.movedTo + " and started with an empty store"))
         << lines[0].text;
     for (const auto& [suffix, bytes] : original)
-        EXPECT_TRUE(ReadBytes(opened.movedTo + suffix) == bytes) << "file" << suffix << " is not the original";
-    for (const char* suffix : kSideSuffixes) EXPECT_EQ(original.count(suffix) > 0, fs::exists(opened.movedTo + suffix));
+        EXPECT_TRUE(ReadBytes(opened.movedTo + suffix) == bytes)
+            << "file" << suffix << " is not the original";
+    for (const char* suffix : kSideSuffixes)
+        EXPECT_EQ(original.count(suffix) > 0, fs::exists(opened.movedTo + suffix));
 
     ASSERT_TRUE(opened.prefs);
     EXPECT_TRUE(opened.prefs->Entries().empty());
@@ -409,48 +424,49 @@ TEST_P(PrefsCorruptFileTest, IsMovedAsideIntactAndTheGameStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, PrefsCorruptFileTest,
-    testing::Values(
-        CorruptCase{"GarbageBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(8192, 1)); }},
-        CorruptCase{"ShortTextFile", [](const std::string& p) { WriteBytes(p, "coins=100\n"); }},
-        CorruptCase{"GarbageWithSideFiles",
-                    [](const std::string& p) {
-                        WriteBytes(p, RandomBytes(4096, 2));
-                        WriteBytes(p + "-wal", RandomBytes(5000, 3));
-                        WriteBytes(p + "-shm", RandomBytes(32768, 4));
-                    }},
-        CorruptCase{"StoreTruncatedMidPage",
-                    [](const std::string& p) {
-                        MakeFullStore(p);
-                        Truncate(p, [](uintmax_t size) { return size - 100; });
-                    }},
-        CorruptCase{"StoreTruncatedToWholePages",
-                    [](const std::string& p) {
-                        MakeFullStore(p);
-                        Truncate(p, [](uintmax_t size) { return size / 2 / 4096 * 4096; });
-                    }},
-        CorruptCase{"StoreWithAPageOverwritten",
-                    [](const std::string& p) {
-                        MakeFullStore(p);
-                        std::string bytes = *ReadBytes(p);
-                        bytes.replace(4096, 4096, RandomBytes(4096, 5));
-                        WriteBytes(p, bytes);
-                    }},
-        CorruptCase{"AnotherProgramsDatabase",
-                    [](const std::string& p) {
-                        Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                               "INSERT INTO scores VALUES ('ann', 3);");
-                    }},
-        CorruptCase{"AnotherProgramsDatabaseWithItsLogPending",
-                    [](const std::string& p) {
-                        Sql(p, "PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT, value);"
-                               "INSERT INTO prefs VALUES ('GameCoins', 5);",
-                            true);
-                    }},
-        CorruptCase{"OurMarkOnAnotherSchema",
-                    [](const std::string& p) {
-                        Sql(p, "PRAGMA application_id = 1414025286; PRAGMA user_version = 1;"
-                               "CREATE TABLE prefs(key TEXT, value);");
-                    }}),
+    testing::Values(CorruptCase{"GarbageBytes",
+                                [](const std::string& p) { WriteBytes(p, RandomBytes(8192, 1)); }},
+                    CorruptCase{"ShortTextFile", [](const std::string& p) { WriteBytes(p, "coins=100\n"); }},
+                    CorruptCase{"GarbageWithSideFiles",
+                                [](const std::string& p) {
+                                    WriteBytes(p, RandomBytes(4096, 2));
+                                    WriteBytes(p + "-wal", RandomBytes(5000, 3));
+                                    WriteBytes(p + "-shm", RandomBytes(32768, 4));
+                                }},
+                    CorruptCase{"StoreTruncatedMidPage",
+                                [](const std::string& p) {
+                                    MakeFullStore(p);
+                                    Truncate(p, [](uintmax_t size) { return size - 100; });
+                                }},
+                    CorruptCase{"StoreTruncatedToWholePages",
+                                [](const std::string& p) {
+                                    MakeFullStore(p);
+                                    Truncate(p, [](uintmax_t size) { return size / 2 / 4096 * 4096; });
+                                }},
+                    CorruptCase{"StoreWithAPageOverwritten",
+                                [](const std::string& p) {
+                                    MakeFullStore(p);
+                                    std::string bytes = *ReadBytes(p);
+                                    bytes.replace(4096, 4096, RandomBytes(4096, 5));
+                                    WriteBytes(p, bytes);
+                                }},
+                    CorruptCase{"AnotherProgramsDatabase",
+                                [](const std::string& p) {
+                                    Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
+                                           "INSERT INTO scores VALUES ('ann', 3);");
+                                }},
+                    CorruptCase{"AnotherProgramsDatabaseWithItsLogPending",
+                                [](const std::string& p) {
+                                    Sql(p,
+                                        "PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT, value);"
+                                        "INSERT INTO prefs VALUES ('GameCoins', 5);",
+                                        true);
+                                }},
+                    CorruptCase{"OurMarkOnAnotherSchema",
+                                [](const std::string& p) {
+                                    Sql(p, "PRAGMA application_id = 1414025286; PRAGMA user_version = 1;"
+                                           "CREATE TABLE prefs(key TEXT, value);");
+                                }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
 TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierCopy) {
@@ -477,7 +493,8 @@ TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierCopy) {
         moved.insert(opened.movedTo);
     }
     EXPECT_EQ(moved.size(), 2u);
-    for (const std::string& copy : earlier) EXPECT_EQ(ReadBytes(copy), "earlier copy") << copy;
+    for (const std::string& copy : earlier)
+        EXPECT_EQ(ReadBytes(copy), "earlier copy") << copy;
 }
 
 // The tool, run as a player or tester runs it.
@@ -499,7 +516,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         args.insert(args.begin(), TRAILHAUL_PREFS_TOOL);
         std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
         ToolRun run;
         pid_t pid = 0;
@@ -526,11 +544,10 @@ TEST_F(PrefsToolTest, SetsListsSortedByBytesGetsAndResets) {
                                          {"B", "str", "Day"},
                                          {"a", "int", "-2147483648"},
                                          {"ab", "str", "tab\there"},
-                                         {"b", "str", "now text"},
-                                         {"Z", "int", "+1"}}) {
+                                         {"b", "str", "now text"}}) {
         set.insert(set.begin(), {file, "set"});
         ToolRun run = Run(set);
-        EXPECT_EQ(run.exitCode, set[4] == "+1" ? 2 : 0) << set[2] << ": " << run.err;
+        EXPECT_EQ(run.exitCode, 0) << set[2] << ": " << run.err;
     }
     ToolRun list = Run({file, "list"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
@@ -563,7 +580,9 @@ struct ToolCase {
     std::string out;
 };
 
-void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ToolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PrefsToolCaseTest : public PrefsToolTest, public testing::WithParamInterface<ToolCase> {};
 
@@ -589,7 +608,8 @@ TEST_P(PrefsToolCaseTest, ExitsWithTheDocumentedStatusAndLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(ReadBytes(file), before);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_))
+        names.push_back(entry.path().filename());
     EXPECT_EQ(names, before ? std::vector<std::string>{"prefs.db"} : std::vector<std::string>{});
     if (c.file == ToolCase::File::Store) {
         EXPECT_EQ(Run({file, "get", "GameCoins"}).out, "5\n");
@@ -605,7 +625,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolCase{"ListWithoutFile", File::Missing, {"list"}, 0, ""},
                     ToolCase{"SetIntNotANumber", File::Missing, {"set", "GameCoins", "int", "12x"}, 2, ""},
                     ToolCase{"SetIntTooLarge", File::Store, {"set", "GameCoins", "int", "2147483648"}, 2, ""},
-                    ToolCase{"SetIntTooSmall", File::Store, {"set", "GameCoins", "int", "-2147483649"}, 2, ""},
+                    ToolCase{
+                        "SetIntTooSmall", File::Store, {"set", "GameCoins", "int", "-2147483649"}, 2, ""},
+                    ToolCase{"SetIntWithPlusSign", File::Store, {"set", "GameCoins", "int", "+1"}, 2, ""},
                     ToolCase{"SetIntEmpty", File::Store, {"set", "GameCoins", "int", ""}, 2, ""},
                     ToolCase{"SetUnknownType", File::Store, {"set", "GameCoins", "float", "1"}, 2, ""},
                     ToolCase{"UnknownCommand", File::Store, {"dump"}, 2, ""},
