@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
 #include "game/GameComponents.h"
 
 #include <cstdio>
@@ -38,17 +39,17 @@ int main(int argc, char** argv) {
     if (!cl.headless) unavailable = "a window (run with --headless)";
     else if (cl.autoplay) unavailable = "--autoplay";
     else if (!cl.screenshotFile.empty()) unavailable = "--screenshot";
-    else if (!cl.settingsFile.empty()) unavailable = "--settings";
     else if (cl.mission || cl.bike || !cl.mode.empty()) unavailable = "--mission, --bike and --mode (they go with --autoplay)";
     if (unavailable) {
         std::fprintf(stderr, "trailhaul: this build does not offer %s yet\n%s", unavailable, Usage());
         return 2;
     }
 
-    Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);
-
     EngineOptions options;
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
+    // Missing or broken settings are logged; the features that need them say so when used.
+    Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
+    Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);
     int exitCode = 0;
     {
         Engine engine(options);

@@ -71,6 +71,13 @@ TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
     EXPECT_NE(r.output.find("No scene named \"Nowhere\""), std::string::npos) << r.output;
 }
 
+TEST_F(RunTest, BrokenSettingsAreReportedAndTheGameRunsOn) {
+    std::ofstream(dir / "bad-settings.json") << "{ not json";
+    Outcome r = Launch("--headless --frames 3 --settings " + (dir / "bad-settings.json").string() + prefs);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("bad-settings.json is not valid JSON"), std::string::npos) << r.output;
+}
+
 TEST_F(RunTest, TheLogFileGetsTheLines) {
     auto log = dir / "game.log";
     Outcome r = Launch("--headless --frames 1 --scene Nowhere --log " + log.string() + " --content " +

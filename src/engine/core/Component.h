@@ -3,6 +3,7 @@
 // callbacks; Behaviour adds enabled and the lifecycle.
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace th {
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace th {
@@ -32,6 +33,10 @@ template <class... A> struct EventArg {
 template <class A> struct EventArg<A> {
     using type = std::decay_t<A>;
 };
+template <class T, class V> struct InVariant;
+template <class T, class... V> struct InVariant<T, std::variant<V...>> : std::bool_constant<(std::is_same_v<T, V> || ...)> {};
+// Scene files can pass an event's argument on only when it is one of the handler kinds.
+template <class A> constexpr bool kPassesToHandlers = InVariant<A, HandlerArg>::value;
 } // namespace detail
 
 template <class... A> class Event : public EventBase {
@@ -79,7 +84,7 @@ public:
             persistent_.push_back([call = handler.call](A...) { call(HandlerArg{}); });
             return {};
         }
-        if constexpr (!std::is_same_v<Arg, std::monostate>) {
+        if constexpr (!std::is_same_v<Arg, std::monostate> && detail::kPassesToHandlers<Arg>) {
             if (std::holds_alternative<Arg>(handler.parameter)) {
                 persistent_.push_back([call = handler.call](A... a) { call(HandlerArg{Arg(a...)}); });
                 return {};
@@ -89,7 +94,9 @@ public:
                " but the event passes " + ArgumentTypeName();
     }
     const char* ArgumentTypeName() const override {
-        return HandlerArgTypeName(HandlerArg{typename detail::EventArg<A...>::type{}});
+        using Arg = typename detail::EventArg<A...>::type;
+        if constexpr (detail::kPassesToHandlers<Arg>) return HandlerArgTypeName(HandlerArg{Arg{}});
+        else return "a record";
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/core/Format.h"
 
+#include <cstdio>
+
 namespace th {
 
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args) {
@@ -32,6 +34,28 @@ std::string FormatIndexed(std::string_view pattern, const std::vector<std::strin
         out += c;
     }
     return out;
+}
+
+std::string QuoteJson(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace th

@@ -23,6 +23,9 @@ template <class T> std::string ToText(const T& value) {
 
 std::string FormatIndexed(std::string_view pattern, const std::vector<std::string>& args);
 
+// The text as a JSON string literal, quotes included.
+std::string QuoteJson(std::string_view text);
+
 template <class... A> std::string Format(std::string_view pattern, const A&... args) {
     return FormatIndexed(pattern, {ToText(args)...});
 }

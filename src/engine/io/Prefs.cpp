@@ -1,5 +1,7 @@
 #include "engine/io/Prefs.h"
 
+#include "engine/io/UserData.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -14,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -405,26 +406,7 @@ Prefs::Prefs(std::string path, std::unique_ptr<Connection> connection)
 
 Prefs::~Prefs() = default;
 
-std::string Prefs::DefaultPath() {
-    std::string base;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        std::string homeDir = home && home[0] ? home : "";
-        if (homeDir.empty()) {
-            passwd entry{};
-            passwd* found = nullptr;
-            std::array<char, 4096> buffer{};
-            if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-                found->pw_dir)
-                homeDir = found->pw_dir;
-        }
-        base = (homeDir.empty() ? std::string(".") : homeDir) + "/.local/share";
-    }
-    return base + "/trailhaul/prefs.db";
-}
+std::string Prefs::DefaultPath() { return UserDataDir() + "/prefs.db"; }
 
 PrefsOpenResult Prefs::Open(const std::string& path, PrefsOpenMode mode, const PrefsOptions& options) {
     std::unique_ptr<Connection> connection;

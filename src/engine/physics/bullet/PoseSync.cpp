@@ -1,0 +1,158 @@
+// Poses between transforms and bodies: moves made from code before a step, body poses written
+// back after it.
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/Chain.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/PhysicsScene.h"
+#include "engine/physics/bullet/World.h"
+
+#include <algorithm>
+
+namespace th::bullet {
+
+btTransform PhysicsScene::ObjectPose(const GameObject& object) const {
+    const Transform& t = object.transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+void PhysicsScene::SyncPoses() {
+    for (auto& owned : bodies_) {
+        BodyRecord& r = *owned;
+        if (!r.body || r.dirty) continue;
+        GameObject& go = r.rigidbody->gameObject();
+        bool childMoved = std::any_of(r.members.begin(), r.members.end(), [&](const ColliderEntry* m) {
+            return ChainStamp(m->collider->gameObject(), &go) != m->poseStamp;
+        });
+        if (childMoved) {
+            MarkDirty(r);
+            continue;
+        }
+        const Transform& t = go.transform();
+        bool own = t.changeCount() != r.ownCount;
+        uint64_t ancestors = AncestorStamp(go);
+        if (own || ancestors != r.ancestorStamp) {
+            int depth = Depth(go);
+            if (depth != r.depth) {
+                r.depth = depth;
+                orderDirty_ = true;
+            }
+            if (!(t.lossyScale() == r.bakedScale)) {
+                MarkDirty(r);
+                continue;
+            }
+            btTransform target = ObjectPose(go) * r.principal;
+            if (r.rigidbody->isKinematic() && !own) {
+                // Carried by a moving parent: travel there over the step.
+                r.body->setWorldTransform(target);
+                r.body->activate(true);
+                MoveRiders(r);
+                aabbsStale_ = true;
+            } else {
+                Teleport(r, target);
+            }
+            r.ownCount = t.changeCount();
+            r.ancestorStamp = ancestors;
+        }
+        if (r.moveTarget) ApplyMove(r);
+    }
+    for (auto& e : colliders_) {
+        SoloObject* solo = e->solo.get();
+        if (!solo || solo->rider) continue;
+        const GameObject& go = e->collider->gameObject();
+        uint64_t stamp = ChainStamp(go);
+        if (stamp == e->poseStamp) continue;
+        if (!(go.transform().lossyScale() == solo->scale)) {
+            DestroySolo(*e);
+            BuildSolo(*e, nullptr, btTransform::getIdentity());
+            continue;
+        }
+        e->poseStamp = stamp;
+        WakeTouching(solo->object.get());
+        solo->object->setWorldTransform(ObjectPose(go) * solo->offset);
+        world_->dynamics.updateSingleAabb(solo->object.get());
+        aabbsStale_ = true;
+    }
+}
+
+void PhysicsScene::Teleport(BodyRecord& r, const btTransform& bodyPose) {
+    btRigidBody& body = *r.body;
+    WakeTouching(&body);
+    body.setWorldTransform(bodyPose);
+    body.setInterpolationWorldTransform(bodyPose);
+    if (r.rigidbody->isKinematic()) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+    // Contacts cached at the old place would push it at the new one.
+    if (btBroadphaseProxy* handle = body.getBroadphaseHandle())
+        world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(handle, &world_->dispatcher);
+    body.activate(true);
+    world_->dynamics.updateSingleAabb(&body);
+    MoveRiders(r);
+    aabbsStale_ = true;
+}
+
+void PhysicsScene::ApplyMove(BodyRecord& r) {
+    r.moveTarget = false;
+    btTransform target = ToBt(r.movePosition, r.moveRotation.Normalized()) * r.principal;
+    if (!r.rigidbody->isKinematic()) {
+        Teleport(r, target);
+        return;
+    }
+    r.body->setWorldTransform(target);
+    r.body->activate(true);
+    r.moved = true;
+    MoveRiders(r);
+    aabbsStale_ = true;
+}
+
+void PhysicsScene::MoveRiders(BodyRecord& r) {
+    for (ColliderEntry* m : r.members) {
+        SoloObject* solo = m->solo.get();
+        if (!solo || solo->rider != &r) continue;
+        solo->object->setWorldTransform(r.body->getWorldTransform() * solo->local);
+        if (solo->inWorld) world_->dynamics.updateSingleAabb(solo->object.get());
+    }
+}
+
+void PhysicsScene::RecordStamps(BodyRecord& r) {
+    const GameObject& go = r.rigidbody->gameObject();
+    r.ownCount = go.transform().changeCount();
+    // A kinematic body keeps the stamp from before the write-back, so a dynamic parent's move
+    // reaches it at the next step.
+    if (!r.rigidbody->isKinematic()) r.ancestorStamp = AncestorStamp(go);
+}
+
+void PhysicsScene::WriteBack() {
+    if (orderDirty_) {
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                         [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+        orderDirty_ = false;
+    }
+    for (BodyRecord* r : writeOrder_) {
+        if (!r->body) continue;
+        bool write;
+        if (r->rigidbody->isKinematic()) {
+            write = r->moved;
+            r->moved = false;
+        } else {
+            bool awake = r->body->isActive();
+            // A body under a parent is written even asleep: the parent may have moved.
+            write = awake || r->awakeBefore || r->depth > 0;
+            if (awake || r->awakeBefore) MoveRiders(*r);
+        }
+        if (write) {
+            btTransform pose = r->body->getWorldTransform() * r->principal.inverse();
+            r->rigidbody->transform().SetPositionAndRotation(ToTh(pose.getOrigin()), ToTh(pose.getRotation()));
+        }
+    }
+    for (BodyRecord* r : writeOrder_)
+        if (r->body) RecordStamps(*r);
+}
+
+} // namespace th::bullet

@@ -1,0 +1,13 @@
+#pragma once
+// The loading screen into a mission: loads the gameplay scene named by "GameMode".
+
+#include "game/flow/LoadingScreen.h"
+
+namespace th {
+
+class Loading : public LoadingScreen {
+protected:
+    std::string NextScene() const override;
+};
+
+} // namespace th

@@ -1,0 +1,19 @@
+#pragma once
+// A traffic vehicle's look-ahead volume: it asks its vehicle to brake while a vehicle, a
+// pedestrian or the player is inside.
+
+#include "engine/core/Behaviour.h"
+
+namespace th {
+
+class AITrigger : public Behaviour {
+public:
+    bool aiBrake = false;
+    bool isDebug = false;
+
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void Reflect(Fields& f) override;
+};
+
+} // namespace th
