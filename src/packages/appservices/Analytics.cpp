@@ -25,8 +25,12 @@ void Analytics::LogEvent(const std::string& name, const std::vector<std::pair<st
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::string line = std::string("{\"time\":\"") + stamp + "\",\"event\":" + QuoteJson(name) + ",\"params\":{";
-    for (size_t i = 0; i < params.size(); ++i)
-        line += (i ? "," : "") + QuoteJson(params[i].first) + ":" + QuoteJson(params[i].second);
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i > 0) line += ',';
+        line += QuoteJson(params[i].first);
+        line += ':';
+        line += QuoteJson(params[i].second);
+    }
     line += "}}\n";
 
     std::ofstream out;
