@@ -3,11 +3,15 @@
 
 #include "CommandLine.h"
 
+#include "engine/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequest.h"
 #include "game/GameComponents.h"
+#include "packages/PackageComponents.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +51,17 @@ int main(int argc, char** argv) {
 
     EngineOptions options;
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
+    options.deterministicLoads = cl.headless;
     // Missing or broken settings are logged; the features that need them say so when used.
     Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
     Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);
+    // A headless run never starts a browser; it logs and records the addresses instead.
+    if (cl.headless) UrlOpener::SetBackend(std::make_shared<RecordingUrlOpener>());
     int exitCode = 0;
     {
-        Engine engine(options);
+        Runtime runtime(options);
+        Engine& engine = runtime.engine;
+        RegisterPackageComponents(engine.registry());
         RegisterGameComponents(engine.registry());
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (!engine.OpenScene(scene)) {
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
             exitCode = engine.exitCode();
         }
     }
+    WebRequest::AbortAll();
     Prefs::Use(nullptr);
     Log::CloseFile();
     return exitCode;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -52,8 +54,8 @@ std::unique_ptr<httplib::Server> MakeTlsServer() {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
     if (san) {
@@ -118,7 +120,8 @@ struct LoopbackServer::Impl {
         switch (route.kind) {
         case Route::Kind::Reply:
             res.status = route.reply.status;
-            for (auto& [name, value] : route.reply.headers) res.set_header(name, value);
+            for (auto& [name, value] : route.reply.headers)
+                res.set_header(name, value);
             res.set_content(route.reply.body, route.reply.contentType);
             return;
         case Route::Kind::NoAnswer: {
@@ -132,7 +135,8 @@ struct LoopbackServer::Impl {
             auto perByte = route.perByte;
             // octet-stream: the server would otherwise compress the body and hold bytes back.
             res.set_chunked_content_provider(
-                "application/octet-stream", [this, key, body, perByte](size_t offset, httplib::DataSink& sink) {
+                "application/octet-stream",
+                [this, key, body, perByte](size_t offset, httplib::DataSink& sink) {
                     if (offset >= body.size()) {
                         sink.done();
                         return true;
@@ -178,15 +182,28 @@ struct LoopbackServer::Impl {
 LoopbackServer::LoopbackServer(Tls tls) : impl_(std::make_unique<Impl>()) {
     impl_->tls = tls == Tls::SelfSigned;
     impl_->server = impl_->tls ? MakeTlsServer() : std::make_unique<httplib::Server>();
-    if (!impl_->server->is_valid()) throw std::runtime_error("LoopbackServer: the server could not be set up");
+    if (!impl_->server->is_valid())
+        throw std::runtime_error("LoopbackServer: the server could not be set up");
     // One request per connection: a stopping server then has no idle connections to wait out.
     impl_->server->set_keep_alive_max_count(1);
     Impl* impl = impl_.get();
-    impl_->server->Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
+    impl_->server->Get(
+        ".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
     impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("LoopbackServer: cannot bind 127.0.0.1");
     // bind_to_any_port already listens, so requests made before the thread runs just queue.
     impl_->thread = std::thread([impl] { impl->server->listen_after_bind(); });
+    // stop() does nothing to a server whose accept loop has not begun yet, so a server stopped
+    // at once would never end: wait for the loop before handing the server out.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!impl_->server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    if (!impl_->server->is_running()) {
+        // Its thread holds the server, so there is no clean way back from here.
+        std::fprintf(stderr, "LoopbackServer: the server on port %d did not start within 10 s\n",
+                     impl_->port);
+        std::abort();
+    }
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -199,7 +216,9 @@ LoopbackServer::~LoopbackServer() {
     impl_->thread.join();
 }
 
-int LoopbackServer::port() const { return impl_->port; }
+int LoopbackServer::port() const {
+    return impl_->port;
+}
 
 std::string LoopbackServer::base() const {
     return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);

@@ -55,8 +55,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    TearDown(active_->RootObjects());
-    TearDown(persistent_->RootObjects());
+    UnloadAll();
     for (auto& r : routines_)
         if (r->handle && !r->running) r->handle.destroy();
     routines_.clear();
@@ -173,6 +172,7 @@ void Engine::StopRoutine(const RoutineHandle& routine) {
     auto& s = routine.state();
     if (!s || s->finished || s->stopped) return;
     s->stopped = true;
+    s->until = nullptr; // lets go of what it waited for (a download aborts at once)
     if (!s->running && s->handle) {
         s->handle.destroy();
         s->handle = {};
@@ -490,6 +490,7 @@ void Engine::EndOfFrame() {
         std::shared_ptr<const PrefabData> parsed;
         bool ready = true;
         if (pendingLoad_->parsed.valid()) {
+            if (options_.deterministicLoads && frame_ > pendingLoad_->requestFrame) pendingLoad_->parsed.wait();
             ready = pendingLoad_->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             if (ready) parsed = pendingLoad_->parsed.get();
         }
@@ -527,6 +528,7 @@ void Engine::SwitchTo(const std::string& name, std::shared_ptr<const PrefabData>
     timedDestroys_.clear();
 
     active_ = std::make_unique<Scene>(name);
+    Log::Info("Scene \"" + name + "\" loaded");
     for (EngineSystem* s : systems_) s->SceneSwitched();
     std::vector<GameObject*> roots;
     for (auto& r : built) {
@@ -549,6 +551,11 @@ bool Engine::OpenScene(const std::string& name) {
     return !(quitRequested_ && exitCode_ != 0 && !failedBefore) && active_->name() == name;
 }
 
+void Engine::UnloadAll() {
+    TearDown(active_->RootObjects());
+    TearDown(persistent_->RootObjects());
+}
+
 void Engine::LoadScene(const std::string& name) {
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->name = name;
@@ -558,6 +565,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->name = name;
     pendingLoad_->operation = std::make_shared<AsyncOperation>(name);
+    pendingLoad_->requestFrame = frame_;
     pendingLoad_->parsed = std::async(std::launch::async, [dir = options_.contentDir, name] {
         return ReadSceneFile(dir, name);
     });

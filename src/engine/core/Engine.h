@@ -47,6 +47,10 @@ public:
 
 struct EngineOptions {
     std::string contentDir = "content";
+    // Headless runs step on a fixed frame time far faster than real time; there a background
+    // load is waited for at the end of the frame after its request, so a run with the same
+    // inputs switches scenes at the same frame every time.
+    bool deterministicLoads = false;
 };
 
 class Engine {
@@ -81,6 +85,9 @@ public:
     // Replaces the active scene at once; for start-up and tests. False (and an error) if it
     // does not load; the old scene then stays.
     bool OpenScene(const std::string& name);
+    // Tears down every scene, persistent objects too (the end of a run), while the systems
+    // that behaviours talk to in OnDisable and OnDestroy still exist.
+    void UnloadAll();
     // Replaces the active scene at the end of this frame.
     void LoadScene(const std::string& name);
     // Reads the scene on a worker thread while this one runs; switches at the end of the
@@ -132,6 +139,7 @@ private:
         std::string name;
         std::shared_ptr<AsyncOperation> operation; // null for a plain load
         std::future<std::shared_ptr<const PrefabData>> parsed;
+        uint64_t requestFrame = 0;
     };
 
     void RunStarts();

@@ -1,6 +1,24 @@
 #include "engine/core/Input.h"
 
 namespace th {
+namespace {
+
+Input* current = nullptr;
+
+} // namespace
+
+Input::Input() { current = this; }
+
+Input::~Input() {
+    if (current == this) current = nullptr;
+}
+
+Input* Input::Current() { return current; }
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+    bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    axes_[size_t(axis)] = Clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
 
 void Input::BeginFrame() {
     frameEvents_.swap(queued_);

@@ -1,14 +1,21 @@
 #pragma once
-// Pointer input (mouse and touches): what the platform layer reports, gathered per frame.
-// Positions are screen pixels with the origin at the bottom-left corner and y up, the same
-// space the UI lays out in (a window system that counts y down flips it when it feeds events).
+// Device input: pointers (mouse and touches) gathered per frame, and the held state of keys,
+// gamepad controls and the tilt sensor.
 //
-// The platform layer, or a test, calls Queue as events arrive; BeginFrame, once at the start
-// of each frame's input phase, makes them this frame's events. UiSystem calls BeginFrame for
-// the Input it is given, so an app with widgets does not call it itself.
+// Pointer positions are screen pixels with the origin at the bottom-left corner and y up, the
+// same space the UI lays out in (a window system that counts y down flips it when it feeds
+// events). The platform layer, or a test, calls Queue as events arrive; BeginFrame, once at the
+// start of each frame's input phase, makes them this frame's events. UiSystem calls BeginFrame
+// for the Input it is given, so an app with widgets does not call it itself.
+//
+// Keys, gamepad and tilt are plain states: the platform layer (or a test) sets them as they
+// change and they read back at once, in any phase. Behaviours that read devices themselves
+// (the vehicle's keyboard, gamepad and tilt inputs) find the Input through Current().
 
 #include "engine/core/Math.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace th {
@@ -22,8 +29,30 @@ struct PointerEvent {
     int pointerId = 0;
 };
 
+enum class Key : uint8_t {
+    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace, LeftShift,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Count
+};
+
+// Sticks read -1..1 (x right, y up); triggers 0..1 (released 0).
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+// South is the bottom face button (A on most pads).
+enum class GamepadButton : uint8_t {
+    South, East, West, North, LeftShoulder, RightShoulder, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count
+};
+
 class Input {
 public:
+    // The newest Input is Current() until it is destroyed (then there is none until the next).
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    // Null when none exists.
+    static Input* Current();
+
     // Taken into the frame at the next BeginFrame, in the order queued.
     void Queue(const PointerEvent& event) { queued_.push_back(event); }
     void BeginFrame();
@@ -38,6 +67,22 @@ public:
     bool pointerWentDown() const { return wentDown_; }
     bool pointerWentUp() const { return wentUp_; }
 
+    void SetKey(Key key, bool held) { keys_[size_t(key)] = held; }
+    bool keyHeld(Key key) const { return keys_[size_t(key)]; }
+
+    // Values are clamped to their range; a disconnected pad reads all zero.
+    void SetGamepadAxis(GamepadAxis axis, float value);
+    float gamepadAxis(GamepadAxis axis) const { return axes_[size_t(axis)]; }
+    void SetGamepadButton(GamepadButton button, bool held) { buttons_[size_t(button)] = held; }
+    bool gamepadButton(GamepadButton button) const { return buttons_[size_t(button)]; }
+
+    // The acceleration the device feels, in g, in the screen's axes: x towards the right edge,
+    // y towards the top edge, z out of the screen towards the player. Upright in front of the
+    // player it reads (0, -1, 0); turned clockwise by an angle a it reads (sin a, -cos a, 0).
+    // Zero on a device without the sensor.
+    void SetAcceleration(Vector3 g) { acceleration_ = g; }
+    Vector3 acceleration() const { return acceleration_; }
+
 private:
     std::vector<PointerEvent> queued_;
     std::vector<PointerEvent> frameEvents_;
@@ -45,6 +90,10 @@ private:
     bool held_ = false;
     bool wentDown_ = false;
     bool wentUp_ = false;
+    std::array<bool, size_t(Key::Count)> keys_{};
+    std::array<float, size_t(GamepadAxis::Count)> axes_{};
+    std::array<bool, size_t(GamepadButton::Count)> buttons_{};
+    Vector3 acceleration_{};
 };
 
 } // namespace th

@@ -25,9 +25,12 @@ std::optional<NetworkReach> FromName(const std::string& name) {
 
 const char* NetworkReachName(NetworkReach reach) {
     switch (reach) {
-    case NetworkReach::None: return "none";
-    case NetworkReach::Mobile: return "mobile";
-    case NetworkReach::Local: return "local";
+    case NetworkReach::None:
+        return "none";
+    case NetworkReach::Mobile:
+        return "mobile";
+    case NetworkReach::Local:
+        return "local";
     }
     return "?";
 }
@@ -42,7 +45,9 @@ NetworkReach Reachability::Current() {
     return FromInterfaces(SystemInterfaces());
 }
 
-void Reachability::Force(std::optional<NetworkReach> reach) { forced = reach; }
+void Reachability::Force(std::optional<NetworkReach> reach) {
+    forced = reach;
+}
 
 NetworkReach Reachability::FromInterfaces(const std::vector<Interface>& interfaces) {
     bool any = std::any_of(interfaces.begin(), interfaces.end(), [](const Interface& i) {
@@ -61,7 +66,8 @@ std::vector<Reachability::Interface> Reachability::SystemInterfaces() {
         i.up = a->ifa_flags & IFF_UP;
         i.running = a->ifa_flags & IFF_RUNNING;
         i.loopback = a->ifa_flags & IFF_LOOPBACK;
-        i.hasAddress = a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6);
+        i.hasAddress =
+            a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6);
         out.push_back(std::move(i));
     }
     freeifaddrs(list);

@@ -38,18 +38,22 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-bool IsSchemeChar(unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }
+bool IsSchemeChar(unsigned char c) {
+    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+}
 
 } // namespace
 
 std::string UrlOpener::Refusal(std::string_view address) {
     if (address.empty()) return "the address is empty";
     size_t colon = address.find(':');
-    bool schemeOk = colon != std::string_view::npos && colon > 0 && std::isalpha((unsigned char)address[0]) &&
-                    std::all_of(address.begin(), address.begin() + colon, [](char c) { return IsSchemeChar(c); });
+    bool schemeOk =
+        colon != std::string_view::npos && colon > 0 && std::isalpha((unsigned char)address[0]) &&
+        std::all_of(address.begin(), address.begin() + colon, [](char c) { return IsSchemeChar(c); });
     if (!schemeOk) return "the address has no scheme";
     std::string scheme(address.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (scheme != "http" && scheme != "https" && scheme != "market")
         return "the scheme \"" + scheme + "\" is not allowed (only http, https and market)";
     if (std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
@@ -76,7 +80,9 @@ void UrlOpener::SetBackend(std::shared_ptr<UrlOpenerBackend> backend) {
     Current() = backend ? std::move(backend) : std::make_shared<SystemUrlOpener>();
 }
 
-UrlOpenerBackend& UrlOpener::backend() { return *Current(); }
+UrlOpenerBackend& UrlOpener::backend() {
+    return *Current();
+}
 
 bool SystemUrlOpener::Open(const std::string& address) {
     posix_spawn_file_actions_t actions;

@@ -26,7 +26,8 @@ std::string Part(CURLU* url, CURLUPart part) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -68,8 +69,9 @@ WebAddressCheck CheckWebAddress(std::string_view address) {
     WebAddressCheck check;
     check.loopback = IsLoopbackHost(host);
     if (scheme == "http" && !check.loopback)
-        return Refuse("plain http to " + host +
-                      " is not allowed: http goes only to this machine (127.0.0.0/8, localhost, ::1); use https");
+        return Refuse(
+            "plain http to " + host +
+            " is not allowed: http goes only to this machine (127.0.0.0/8, localhost, ::1); use https");
     check.allowed = true;
     check.normalized = Part(url.get(), CURLUPART_URL);
     if (check.normalized.empty()) return Refuse("the address cannot be written back out");

@@ -81,7 +81,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     std::string_view line(data, n);
     // Interim answers (100 Continue) come first, so the last status line is the real one.
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
         try {
             t->statusLine.assign(line);
         } catch (...) {
@@ -98,10 +99,13 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->state->cancel.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool IsRedirect(long code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
+bool IsRedirect(long code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
 
 bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
 }
 
 bool IsHeaderName(std::string_view name) {
@@ -119,6 +123,13 @@ std::string BadHeader(const WebRequestSettings& settings) {
     return {};
 }
 
+struct Outcome {
+    Outcome() = default;
+    Outcome(WebResult r, std::string e = {}) : result(r), error(std::move(e)) {}
+    WebResult result = WebResult::ConnectionError;
+    std::string error;
+};
+
 struct CurlDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -126,24 +137,25 @@ struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-void Perform(State& s) {
-    if (s.cancel) return Finish(s, WebResult::ConnectionError, "The request was aborted");
-    std::unique_ptr<CURL, CurlDeleter> easy(curl_easy_init());
-    if (!easy) return Finish(s, WebResult::ConnectionError, "Cannot start a transfer (out of memory)");
-    CURL* e = easy.get();
+Outcome Perform(State& s) {
+    if (s.cancel) return Outcome(WebResult::ConnectionError, "The request was aborted");
     const WebRequestSettings& cfg = s.settings;
 
+    // Everything the handle points at is declared before it, so it outlives the handle.
+    Transfer t{&s, {}, false};
+    char errorText[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     for (auto& [name, value] : cfg.headers) {
         std::string line = name + ": " + value;
         curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
-        if (!grown) return Finish(s, WebResult::ConnectionError, "Cannot start a transfer (out of memory)");
+        if (!grown) return Outcome(WebResult::ConnectionError, "Cannot start a transfer (out of memory)");
         headers.release();
         headers.reset(grown);
     }
+    std::unique_ptr<CURL, CurlDeleter> easy(curl_easy_init());
+    if (!easy) return Outcome(WebResult::ConnectionError, "Cannot start a transfer (out of memory)");
+    CURL* e = easy.get();
 
-    Transfer t{&s, {}, false};
-    char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -175,7 +187,7 @@ void Perform(State& s) {
     bool loopback = s.loopback;
     for (int redirects = 0;; ++redirects) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return Finish(s, WebResult::ConnectionError, "Timed out while following redirects");
+        if (left <= 0) return Outcome(WebResult::ConnectionError, "Timed out while following redirects");
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left));
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         // A proxy is for reaching the internet; this machine is reached directly.
@@ -192,41 +204,46 @@ void Perform(State& s) {
         curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &type);
         s.contentType = type ? type : "";
 
-        if (rc == CURLE_ABORTED_BY_CALLBACK) return Finish(s, WebResult::ConnectionError, "The request was aborted");
+        if (rc == CURLE_ABORTED_BY_CALLBACK)
+            return Outcome(WebResult::ConnectionError, "The request was aborted");
         if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-            return Finish(s, WebResult::DataProcessingError,
-                          "The body is larger than the limit of " + std::to_string(cfg.maxBodyBytes) + " bytes");
+            return Outcome(WebResult::DataProcessingError, "The body is larger than the limit of " +
+                                                               std::to_string(cfg.maxBodyBytes) + " bytes");
         if (rc == CURLE_BAD_CONTENT_ENCODING)
-            return Finish(s, WebResult::DataProcessingError,
-                          std::string("Cannot decompress the body: ") + (errorText[0] ? errorText : "bad encoding"));
+            return Outcome(WebResult::DataProcessingError, std::string("Cannot decompress the body: ") +
+                                                               (errorText[0] ? errorText : "bad encoding"));
         if (rc != CURLE_OK)
-            return Finish(s, WebResult::ConnectionError, errorText[0] ? errorText : curl_easy_strerror(rc));
+            return Outcome(WebResult::ConnectionError, errorText[0] ? errorText : curl_easy_strerror(rc));
 
         char* location = nullptr;
         curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
         if (IsRedirect(code) && location) {
             if (redirects == cfg.maxRedirects)
-                return Finish(s, WebResult::ConnectionError,
-                              "Too many redirects (more than " + std::to_string(cfg.maxRedirects) + ")");
+                return Outcome(WebResult::ConnectionError,
+                               "Too many redirects (more than " + std::to_string(cfg.maxRedirects) + ")");
             WebAddressCheck next = CheckWebAddress(location);
-            if (!next.allowed) return Finish(s, WebResult::ConnectionError, "Refused a redirect: " + next.refusal);
+            if (!next.allowed)
+                return Outcome(WebResult::ConnectionError, "Refused a redirect: " + next.refusal);
             url = std::move(next.normalized);
             loopback = next.loopback;
             continue;
         }
         if (code >= 400)
-            return Finish(s, WebResult::ProtocolError,
-                          t.statusLine.empty() ? "HTTP status " + std::to_string(code) : t.statusLine);
-        return Finish(s, WebResult::Success);
+            return Outcome(WebResult::ProtocolError,
+                           t.statusLine.empty() ? "HTTP status " + std::to_string(code) : t.statusLine);
+        return Outcome(WebResult::Success);
     }
 }
 
 void Run(std::shared_ptr<State> state) {
+    // Done is set only after curl's handle is cleaned up, so joining a done worker never waits.
+    Outcome outcome;
     try {
-        Perform(*state);
+        outcome = Perform(*state);
     } catch (const std::exception& e) {
-        if (!state->done) Finish(*state, WebResult::ConnectionError, std::string("The transfer failed: ") + e.what());
+        outcome = Outcome(WebResult::ConnectionError, std::string("The transfer failed: ") + e.what());
     }
+    Finish(*state, outcome.result, std::move(outcome.error));
 }
 
 // Every worker thread, so that none outlives the process or runs on after AbortAll.
@@ -241,7 +258,10 @@ public:
     void Start(const std::shared_ptr<State>& state) {
         std::lock_guard lock(mutex_);
         Reap();
-        running_.push_back({std::thread(Run, state), state});
+        // Room first: a std::thread that cannot be stored would end the program.
+        running_.reserve(running_.size() + 1);
+        std::thread worker(Run, state);
+        running_.push_back({std::move(worker), state});
     }
 
     void AbortAll() {
@@ -252,7 +272,8 @@ public:
                 if (auto s = w.state.lock()) s->cancel = true;
             stopping.swap(running_);
         }
-        for (auto& w : stopping) w.thread.join();
+        for (auto& w : stopping)
+            w.thread.join();
     }
 
 private:
@@ -261,8 +282,8 @@ private:
         std::weak_ptr<State> state;
     };
 
-    // Joins the workers that have finished; a finished worker is at most a few instructions
-    // from its end, so this does not wait.
+    // Joins the workers that have finished; a done worker is only returning, so this does not
+    // wait.
     void Reap() {
         std::erase_if(running_, [](Worker& w) {
             auto s = w.state.lock();
@@ -281,17 +302,24 @@ Workers& TheWorkers() {
     return workers;
 }
 
-double Positive(double value, double fallback) { return value > 0 && std::isfinite(value) ? value : fallback; }
+double Positive(double value, double fallback) {
+    return value > 0 && std::isfinite(value) ? value : fallback;
+}
 
 } // namespace
 
 const char* WebResultName(WebResult result) {
     switch (result) {
-    case WebResult::InProgress: return "InProgress";
-    case WebResult::Success: return "Success";
-    case WebResult::ConnectionError: return "ConnectionError";
-    case WebResult::ProtocolError: return "ProtocolError";
-    case WebResult::DataProcessingError: return "DataProcessingError";
+    case WebResult::InProgress:
+        return "InProgress";
+    case WebResult::Success:
+        return "Success";
+    case WebResult::ConnectionError:
+        return "ConnectionError";
+    case WebResult::ProtocolError:
+        return "ProtocolError";
+    case WebResult::DataProcessingError:
+        return "DataProcessingError";
     }
     return "?";
 }
@@ -323,19 +351,27 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestSettings 
         try {
             workers.Start(state);
         } catch (const std::system_error& e) {
-            Finish(*state, WebResult::ConnectionError, std::string("Cannot start a worker thread: ") + e.what());
+            Finish(*state, WebResult::ConnectionError,
+                   std::string("Cannot start a worker thread: ") + e.what());
         }
     }
     return request;
 }
 
-void WebRequest::AbortAll() { TheWorkers().AbortAll(); }
+void WebRequest::AbortAll() {
+    TheWorkers().AbortAll();
+}
 
-WebRequest::WebRequest(std::shared_ptr<State> state, std::string url) : state_(std::move(state)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::shared_ptr<State> state, std::string url)
+    : state_(std::move(state)), url_(std::move(url)) {}
 
-WebRequest::~WebRequest() { Abort(); }
+WebRequest::~WebRequest() {
+    Abort();
+}
 
-bool WebRequest::IsDone() const { return state_->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+    return state_->done.load(std::memory_order_acquire);
+}
 
 void WebRequest::Wait() const {
     std::unique_lock lock(state_->mutex);
@@ -353,11 +389,21 @@ void WebRequest::ReportDecodeError(std::string message) {
     state_->error = std::move(message);
 }
 
-WebResult WebRequest::result() const { return IsDone() ? state_->result : WebResult::InProgress; }
-long WebRequest::responseCode() const { return IsDone() ? state_->code : 0; }
-const std::string& WebRequest::contentType() const { return IsDone() ? state_->contentType : kNothing; }
-const std::string& WebRequest::text() const { return IsDone() ? state_->body : kNothing; }
-const std::string& WebRequest::error() const { return IsDone() ? state_->error : kNothing; }
+WebResult WebRequest::result() const {
+    return IsDone() ? state_->result : WebResult::InProgress;
+}
+long WebRequest::responseCode() const {
+    return IsDone() ? state_->code : 0;
+}
+const std::string& WebRequest::contentType() const {
+    return IsDone() ? state_->contentType : kNothing;
+}
+const std::string& WebRequest::text() const {
+    return IsDone() ? state_->body : kNothing;
+}
+const std::string& WebRequest::error() const {
+    return IsDone() ? state_->error : kNothing;
+}
 
 std::span<const std::uint8_t> WebRequest::data() const {
     const std::string& body = text();

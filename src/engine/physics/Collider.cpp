@@ -30,7 +30,9 @@ void Collider::SetCenter(Vector3 center) {
     Changed();
 }
 
-void Collider::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Collider::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (shape() == ColliderShape::Terrain) return nullptr;

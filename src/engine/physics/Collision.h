@@ -14,9 +14,9 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-    Vector3 point;            // world, metres: midway between the two surfaces
-    Vector3 normal;           // world, unit: from the other collider towards this one
-    float separation = 0;     // metres; negative while the two overlap
+    Vector3 point;        // world, metres: midway between the two surfaces
+    Vector3 normal;       // world, unit: from the other collider towards this one
+    float separation = 0; // metres; negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -30,8 +30,9 @@ public:
 
     // The nearest collider hit by the ray from `origin` along `direction` (need not be unit
     // length) within `maxDistance` metres (capped at 100 km). A ray that starts inside a convex
-    // collider does not hit that collider. Sees colliders enabled earlier in this frame and
-    // objects moved from code: it brings the world up to date first.
+    // collider does not hit that collider. Sees colliders enabled earlier in this frame (they
+    // are built first); objects moved from code since the last step are seen where the step
+    // left them until the next step, or until PhysicsSystem::Sync().
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
                         uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 

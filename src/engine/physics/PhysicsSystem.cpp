@@ -17,8 +17,10 @@ PhysicsSystem::PhysicsSystem() : scene_(std::make_unique<bullet::PhysicsScene>()
     current = this;
     if (!Engine::HasCurrent()) return;
     Engine& engine = Engine::Current();
-    for (GameObject* root : engine.persistentScene().RootObjects()) scene_->AddExisting(*root);
-    for (GameObject* root : engine.activeScene().RootObjects()) scene_->AddExisting(*root);
+    for (GameObject* root : engine.persistentScene().RootObjects())
+        scene_->AddExisting(*root);
+    for (GameObject* root : engine.activeScene().RootObjects())
+        scene_->AddExisting(*root);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -28,13 +30,25 @@ PhysicsSystem::~PhysicsSystem() {
     current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return current; }
+PhysicsSystem* PhysicsSystem::Current() {
+    return current;
+}
 
-void PhysicsSystem::FixedStep(float dt) { scene_->Step(dt); }
-void PhysicsSystem::SceneSwitched() { scene_->NewWorld(); }
-Vector3 PhysicsSystem::gravity() const { return scene_->gravity(); }
-void PhysicsSystem::SetGravity(Vector3 gravity) { scene_->SetGravity(gravity); }
-void PhysicsSystem::Sync() { scene_->Sync(); }
+void PhysicsSystem::FixedStep(float dt) {
+    scene_->Step(dt);
+}
+void PhysicsSystem::SceneSwitched() {
+    scene_->NewWorld();
+}
+Vector3 PhysicsSystem::gravity() const {
+    return scene_->gravity();
+}
+void PhysicsSystem::SetGravity(Vector3 gravity) {
+    scene_->SetGravity(gravity);
+}
+void PhysicsSystem::Sync() {
+    scene_->Sync();
+}
 
 bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
                             uint32_t layerMask, QueryTriggers triggers) {

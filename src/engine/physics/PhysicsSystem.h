@@ -12,6 +12,14 @@
 //   4. reports trigger and then collision callbacks: every enter, then every stay, then every exit.
 // Same scene, same calls, same order: same result, bit for bit.
 //
+// Callbacks: a pair is two "ends", a body with all its solid colliders, or one trigger or static
+// collider; a crate of three boxes landing on the ground is one pair (one enter, one stay per
+// step while touching, one exit). Each side's callbacks go to every Behaviour on its collider's
+// object, enabled or not, and also on its body's object when that is another object. A trigger
+// pair needs a Rigidbody on one side. Objects destroyed during the callbacks still get the rest
+// of this step's callbacks (Destroy takes effect at the end of the frame); a collider disabled
+// during them gets no more. Callbacks may change anything: the world is not stepping.
+//
 // Scenes: each scene switch gets a fresh Bullet world. Bodies of objects that survive loads
 // (the persistent scene) are kept: rebuilt in the new world with their pose and velocity.
 
@@ -45,7 +53,8 @@ public:
     void SetGravity(Vector3 gravity);
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                  QueryTriggers triggers);
-    // Builds pending bodies and applies moves from code now instead of at the next step.
+    // Builds pending bodies and applies moves from code now instead of at the next step (for
+    // a query right after a teleport).
     void Sync();
 
     bullet::PhysicsScene& scene() { return *scene_; }

@@ -14,7 +14,9 @@ using bullet::ToTh;
 namespace {
 
 // The built body, without building one.
-btRigidBody* Built(bullet::BodyRecord* record) { return record ? record->body.get() : nullptr; }
+btRigidBody* Built(bullet::BodyRecord* record) {
+    return record ? record->body.get() : nullptr;
+}
 
 } // namespace
 
@@ -112,10 +114,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!b || isKinematic_) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f / b->getInvMass()); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b->applyCentralForce(f / b->getInvMass());
+        break;
+    case ForceMode::Impulse:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b->setLinearVelocity(b->getLinearVelocity() + f);
+        break;
     }
     b->activate(true);
 }
@@ -138,10 +148,18 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
         return r * scaled;
     };
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t); break;
+    case ForceMode::Force:
+        b->applyTorque(t);
+        break;
+    case ForceMode::Acceleration:
+        b->applyTorque(inertiaTimes(t));
+        break;
+    case ForceMode::Impulse:
+        b->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        b->setAngularVelocity(b->getAngularVelocity() + t);
+        break;
     }
     b->activate(true);
 }
@@ -152,10 +170,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMo
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(worldPosition) - b->getCenterOfMassPosition();
     switch (mode) {
-    case ForceMode::Force: b->applyForce(f, arm); break;
-    case ForceMode::Acceleration: b->applyForce(f / b->getInvMass(), arm); break;
-    case ForceMode::Impulse: b->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f / b->getInvMass(), arm); break;
+    case ForceMode::Force:
+        b->applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        b->applyForce(f / b->getInvMass(), arm);
+        break;
+    case ForceMode::Impulse:
+        b->applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        b->applyImpulse(f / b->getInvMass(), arm);
+        break;
     }
     b->activate(true);
 }

@@ -90,7 +90,8 @@ std::string Link(pugi::xml_node parent, std::string_view rel, const std::string&
         std::string href = c.attribute("href").value();
         // Links are followed as given; a relative or non-web one is not something the feeds send.
         if (!IsAbsoluteWebAddress(href))
-            FormatError(where, "the " + std::string(rel) + " link \"" + href + "\" is not an absolute http(s) address");
+            FormatError(where, "the " + std::string(rel) + " link \"" + href +
+                                   "\" is not an absolute http(s) address");
         return href;
     }
     return {};
@@ -113,13 +114,14 @@ public:
         pugi::xml_parse_result parsed =
             doc_.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
         if (!parsed)
-            FormatError(where, std::string("the XML is not well-formed (") + parsed.description() + " at byte " +
-                                   std::to_string(parsed.offset) + ")");
+            FormatError(where, std::string("the XML is not well-formed (") + parsed.description() +
+                                   " at byte " + std::to_string(parsed.offset) + ")");
         feed_ = doc_.document_element();
         if (!Is(feed_, kAtom, "feed"))
-            throw SheetsError(SheetsErrorKind::NotAFeed, "The " + where + " is not an Atom feed: its root element is " +
-                                                             (feed_ ? Qualified(feed_) : std::string("missing")) +
-                                                             ", not {" + std::string(kAtom) + "}feed");
+            throw SheetsError(SheetsErrorKind::NotAFeed,
+                              "The " + where + " is not an Atom feed: its root element is " +
+                                  (feed_ ? Qualified(feed_) : std::string("missing")) + ", not {" +
+                                  std::string(kAtom) + "}feed");
     }
     pugi::xml_node feed() const { return feed_; }
 
@@ -128,7 +130,8 @@ private:
     pugi::xml_node feed_;
 };
 
-uint32_t SizeValue(pugi::xml_node entry, std::string_view local, const std::string& where, const std::string& sheet) {
+uint32_t SizeValue(pugi::xml_node entry, std::string_view local, const std::string& where,
+                   const std::string& sheet) {
     pugi::xml_node n = Child(entry, kSheets, local);
     if (!n) return 0;
     std::string text = Text(n);
@@ -139,7 +142,8 @@ uint32_t SizeValue(pugi::xml_node entry, std::string_view local, const std::stri
     return *value;
 }
 
-uint32_t Position(pugi::xml_node cell, const char* attribute, const std::string& where, const std::string& title) {
+uint32_t Position(pugi::xml_node cell, const char* attribute, const std::string& where,
+                  const std::string& title) {
     pugi::xml_attribute a = cell.attribute(attribute);
     std::string text = a.value();
     auto value = Decimal(text);
@@ -163,7 +167,8 @@ WorksheetsPage ParseWorksheetsPage(std::string_view body, const std::string& whe
         // The name comes from title: content changed form between versions of the service.
         item.title = Text(Child(entry, kAtom, "title"));
         item.cellsAddress = Link(entry, kCellsRel, where);
-        if (item.cellsAddress.empty()) FormatError(where, "worksheet \"" + item.title + "\" has no cellsfeed link");
+        if (item.cellsAddress.empty())
+            FormatError(where, "worksheet \"" + item.title + "\" has no cellsfeed link");
         item.rowCount = SizeValue(entry, "rowCount", where, item.title);
         item.colCount = SizeValue(entry, "colCount", where, item.title);
         page.entries.push_back(std::move(item));

@@ -27,7 +27,8 @@ const char* SheetsErrorKindName(SheetsErrorKind kind);
 
 class SheetsError : public std::runtime_error {
 public:
-    SheetsError(SheetsErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    SheetsError(SheetsErrorKind kind, const std::string& message)
+        : std::runtime_error(message), kind_(kind) {}
     SheetsErrorKind kind() const { return kind_; }
 
 private:

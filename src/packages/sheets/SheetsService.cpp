@@ -13,18 +13,23 @@ constexpr size_t kExcerptChars = 200;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace((unsigned char)text.front())) text.remove_prefix(1);
-    while (!text.empty() && std::isspace((unsigned char)text.back())) text.remove_suffix(1);
+    while (!text.empty() && std::isspace((unsigned char)text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace((unsigned char)text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 // "application/atom+xml; charset=UTF-8" -> "application/atom+xml".
-std::string MediaType(std::string_view contentType) { return Lower(Trim(contentType.substr(0, contentType.find(';')))); }
+std::string MediaType(std::string_view contentType) {
+    return Lower(Trim(contentType.substr(0, contentType.find(';'))));
+}
 
 // Sign-in pages sometimes come back labelled as something else, so the body is looked at too.
 bool LooksLikeHtml(std::string_view body) {
@@ -46,7 +51,8 @@ std::string Excerpt(std::string_view body) {
         if (shown == ' ' && (out.empty() || out.back() == ' ')) continue;
         out += shown;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     if (body.size() > kExcerptChars) out += "...";
     return out;
 }
@@ -70,29 +76,30 @@ std::string FetchPage(const std::string& applicationName, const SheetsServiceSet
     case WebResult::InProgress:
         throw SheetsError(SheetsErrorKind::Network, "Cannot read the " + where + ": " + request->error());
     case WebResult::DataProcessingError:
-        throw SheetsError(SheetsErrorKind::NotAFeed, "The " + where + " sent a body the client cannot take: " +
-                                                         request->error());
+        throw SheetsError(SheetsErrorKind::NotAFeed,
+                          "The " + where + " sent a body the client cannot take: " + request->error());
     case WebResult::ProtocolError:
-    case WebResult::Success: break;
+    case WebResult::Success:
+        break;
     }
     long code = request->responseCode();
     if (code != 200) {
         std::string status = request->result() == WebResult::ProtocolError
                                  ? request->error()
                                  : "status " + std::to_string(code) + " instead of 200";
-        std::string detail = html                     ? " (an HTML page)"
+        std::string detail = html                      ? " (an HTML page)"
                              : request->text().empty() ? ""
                                                        : ": " + Excerpt(request->text());
         throw SheetsError(SheetsErrorKind::Http, "The " + where + " answered " + status + detail);
     }
     if (html)
-        throw SheetsError(SheetsErrorKind::NotAFeed, "The " + where + " sent an HTML page (status 200, content type " +
-                                                         Shown(type) +
-                                                         ") instead of an Atom feed; is the spreadsheet published "
-                                                         "to the web?");
-    if (media != "application/atom+xml")
         throw SheetsError(SheetsErrorKind::NotAFeed,
-                          "The " + where + " sent content type " + Shown(type) + " instead of application/atom+xml");
+                          "The " + where + " sent an HTML page (status 200, content type " + Shown(type) +
+                              ") instead of an Atom feed; is the spreadsheet published "
+                              "to the web?");
+    if (media != "application/atom+xml")
+        throw SheetsError(SheetsErrorKind::NotAFeed, "The " + where + " sent content type " + Shown(type) +
+                                                         " instead of application/atom+xml");
     return request->text();
 }
 
@@ -104,9 +111,9 @@ std::vector<Page> ReadPages(const std::string& applicationName, const SheetsServ
     std::set<std::string> seen;
     for (std::string address = first; !address.empty(); address = pages.back().next) {
         if (!seen.insert(address).second)
-            throw SheetsError(SheetsErrorKind::Format, "The " + feedName + " at " + first +
-                                                           " is not a valid feed: its next links come back to " +
-                                                           address);
+            throw SheetsError(SheetsErrorKind::Format,
+                              "The " + feedName + " at " + first +
+                                  " is not a valid feed: its next links come back to " + address);
         if (int(pages.size()) >= settings.maxPages)
             throw SheetsError(SheetsErrorKind::Format, "The " + feedName + " at " + first +
                                                            " has more pages than the limit of " +
@@ -131,17 +138,19 @@ WorksheetsFeed SheetsService::Query(const WorksheetsQuery& query) const {
     std::vector<WorksheetEntry> entries;
     for (WorksheetsPage& page : pages)
         for (WorksheetItem& item : page.entries)
-            entries.emplace_back(std::move(item.title), CellsQuery(std::move(item.cellsAddress)), item.rowCount,
-                                 item.colCount, self);
-    return WorksheetsFeed(query.address(), pages.front().title, std::move(entries), pages.front().totalResults);
+            entries.emplace_back(std::move(item.title), CellsQuery(std::move(item.cellsAddress)),
+                                 item.rowCount, item.colCount, self);
+    return WorksheetsFeed(query.address(), pages.front().title, std::move(entries),
+                          pages.front().totalResults);
 }
 
 CellsFeed SheetsService::Query(const CellsQuery& query) const {
-    auto pages = ReadPages<CellsPage>(config_->applicationName, config_->settings, query.address(), "cells feed",
-                                      ParseCellsPage);
+    auto pages = ReadPages<CellsPage>(config_->applicationName, config_->settings, query.address(),
+                                      "cells feed", ParseCellsPage);
     std::vector<CellEntry> entries;
     for (CellsPage& page : pages)
-        for (CellEntry& cell : page.entries) entries.push_back(std::move(cell));
+        for (CellEntry& cell : page.entries)
+            entries.push_back(std::move(cell));
     return CellsFeed(query.address(), std::move(entries), pages.front().totalResults);
 }
 

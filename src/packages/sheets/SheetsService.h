@@ -3,7 +3,8 @@
 //     SheetsService service("GameDesignData");
 //     WorksheetsFeed feed = service.Query(WorksheetsQuery::ForSpreadsheet(host, id));
 //     for (const WorksheetEntry& sheet : feed.entries())
-//         for (const CellEntry& cell : sheet.QueryCells().entries()) Use(cell.row(), cell.column(), cell.value());
+//         for (const CellEntry& cell : sheet.QueryCells().entries()) Use(cell.row(), cell.column(),
+//         cell.value());
 //
 // Every Query blocks until all pages of the feed have been read, so call it from a worker
 // thread (RunInBackground), never from the frame. A failure throws SheetsError, whose message

@@ -12,8 +12,12 @@ namespace {
     throw SheetsError(SheetsErrorKind::BadAddress, "Cannot build the worksheets feed address: " + what);
 }
 
-bool IsHostChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'; }
-bool IsIdChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }
+bool IsHostChar(unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+}
+bool IsIdChar(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_';
+}
 
 } // namespace
 
@@ -36,7 +40,8 @@ WorksheetsQuery WorksheetsQuery::ForSpreadsheet(std::string_view feedHost, std::
         Bad("the feed host \"" + std::string(feedHost) + "\" is not a host name with an optional port");
     if (spreadsheetId.empty()) Bad("the spreadsheet id setting is empty");
     if (!std::all_of(spreadsheetId.begin(), spreadsheetId.end(), IsIdChar))
-        Bad("the spreadsheet id \"" + std::string(spreadsheetId) + "\" holds characters other than letters, digits, - and _");
+        Bad("the spreadsheet id \"" + std::string(spreadsheetId) +
+            "\" holds characters other than letters, digits, - and _");
     return WorksheetsQuery(origin + std::string(host) + "/feeds/worksheets/" + std::string(spreadsheetId) +
                            "/public/full");
 }

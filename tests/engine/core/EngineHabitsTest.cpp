@@ -425,6 +425,25 @@ const HabitCase kCases[] = {
      },
      {"done", "Next", "new objects", "old scene ran meanwhile"}},
 
+    {"HeadlessBackgroundLoadsSwitchAtTheFrameAfterTheRequest",
+     [](EngineTest& t) {
+         t.engine.reset();
+         EngineOptions options;
+         options.contentDir = t.content.string();
+         options.deterministicLoads = true;
+         t.engine = std::make_unique<Engine>(options);
+         t.engine->registry().Add<Probe>("Probe");
+         t.WriteScene("Next", R"({"objects": [{"name": "New", "components": [{"type": "Probe"}]}]})");
+         t.Step(); // frame 1
+         auto op = SceneManager::LoadSceneAsync("Next");
+         t.Step(); // frame 2: the request frame ends
+         Lines out{op->IsDone() ? "done after frame 2" : "pending after frame 2"};
+         t.Step(); // frame 3
+         out.push_back(op->IsDone() ? "done after frame 3" : "pending after frame 3");
+         return out;
+     },
+     {"done after frame 2", "done after frame 3"}},
+
     {"ASecondSingleInstanceDestroysItselfAndNeverStarts",
      [](EngineTest& t) {
          t.WriteScene("S", R"({"objects": [{"name": "Hub", "components": [{"type": "Single", "label": "first"}]}]})");

@@ -10,7 +10,9 @@ namespace {
 
 using Interface = Reachability::Interface;
 
-Interface Lo() { return {"lo", true, true, true, true}; }
+Interface Lo() {
+    return {"lo", true, true, true, true};
+}
 
 TEST(Reachability, ADesktopIsReachableOnlyThroughAWorkingNonLoopbackInterface) {
     struct Case {

@@ -75,15 +75,17 @@ TEST_F(UrlOpenerTest, OnlyWebAndStoreAddressesArePassedOnUnchanged) {
 TEST_F(UrlOpenerTest, RefusalNamesTheAddressWithControlCharactersEscaped) {
     LogCapture log;
     UrlOpener::Open("https://example.com/\r\nInjected: line");
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Refused to open \"https://example.com/\\x0D\\x0AInjected: line\": the https address "
-                             "holds a space or a control character"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Refused to open \"https://example.com/\\x0D\\x0AInjected: line\": the https address "
+                     "holds a space or a control character"));
 }
 
 TEST_F(UrlOpenerTest, RecordingBackendLogsWhatItWouldHaveOpened) {
     LogCapture log;
     UrlOpener::Open("market://details?id=com.example.other");
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Opening address (not started): market://details?id=com.example.other"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Opening address (not started): market://details?id=com.example.other"));
 }
 
 // Stands a fake xdg-open first on PATH that writes out how many arguments it got and the
@@ -94,9 +96,9 @@ protected:
         char folder[] = "/tmp/UrlOpenerTest.XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         dir = folder;
-        std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "out.tmp").string()
-                                         << "\" && mv \"" << (dir / "out.tmp").string() << "\" \""
-                                         << (dir / "out").string() << "\"\n";
+        std::ofstream(dir / "xdg-open")
+            << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "out.tmp").string() << "\" && mv \""
+            << (dir / "out.tmp").string() << "\" \"" << (dir / "out").string() << "\"\n";
         fs::permissions(dir / "xdg-open", fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         oldPath = path ? path : "";
@@ -111,7 +113,8 @@ protected:
 };
 
 TEST_F(SystemUrlOpenerTest, TheAddressIsOneArgumentAndNoShellReadsIt) {
-    const std::string address = "https://example.com/?a=1;b=$(touch${IFS}" + (dir / "pwned").string() + ")&c=`id`|d";
+    const std::string address =
+        "https://example.com/?a=1;b=$(touch${IFS}" + (dir / "pwned").string() + ")&c=`id`|d";
     SystemUrlOpener opener;
     ASSERT_TRUE(opener.Open(address));
     ASSERT_TRUE(test::WaitFor([&] { return fs::exists(dir / "out"); })) << "xdg-open was not started";

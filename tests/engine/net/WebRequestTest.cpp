@@ -23,7 +23,8 @@ std::shared_ptr<WebRequest> Finished(std::shared_ptr<WebRequest> request) {
 
 std::string AllByteValues() {
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += char(i);
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
     return bytes + bytes;
 }
 
@@ -39,7 +40,9 @@ struct OutcomeCase {
     std::function<void(const WebRequest&, LoopbackServer&)> also;
 };
 
-void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const OutcomeCase kOutcomes[] = {
     {"TextBody",
@@ -186,13 +189,17 @@ struct RefusalCase {
 
 TEST(WebRequestRefusal, RefusedRequestsEndBeforeAnyConnection) {
     const RefusalCase cases[] = {
-        {"PlainHttpToTestNet", "http://192.0.2.1/feeds/worksheets/x/public/full",
-         "plain http to 192.0.2.1 is not allowed", {}},
+        {"PlainHttpToTestNet",
+         "http://192.0.2.1/feeds/worksheets/x/public/full",
+         "plain http to 192.0.2.1 is not allowed",
+         {}},
         {"PlainHttpToAName", "http://example.com/", "plain http to example.com is not allowed", {}},
         {"UserInfoDoesNotMakeAHostLocal", "http://127.0.0.1@192.0.2.1/", "plain http to 192.0.2.1", {}},
         {"FileScheme", "file:///etc/passwd", "the scheme \"file\" is not allowed", {}},
         {"NotAnAddress", "192.0.2.1/feed", "not an absolute http or https address", {}},
-        {"HeaderInjection", "https://192.0.2.1/", "the value of header User-Agent holds a control character",
+        {"HeaderInjection",
+         "https://192.0.2.1/",
+         "the value of header User-Agent holds a control character",
          {{"User-Agent", "Game\r\nX-Evil: 1"}}},
     };
     for (const RefusalCase& c : cases) {

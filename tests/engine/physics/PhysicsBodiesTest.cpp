@@ -16,7 +16,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float Signed(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 
 class PhysicsReparent : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
@@ -55,8 +57,47 @@ TEST_P(PhysicsReparent, KeepsTheWorldPoseAndTheBoxFallsLikeItsUnparentedTwin) {
     EXPECT_EQ(box->transform().parent(), &holder->transform());
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, PhysicsReparent, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "UnderAMovingBody" : "UnderAPlainObject"; });
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsReparent, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "UnderAMovingBody" : "UnderAPlainObject";
+});
+
+struct MoveCase {
+    const char* name;
+    bool kinematic;
+    bool movePosition; // MovePosition instead of setting the transform
+    Vector3 velocityAfter;
+};
+
+class PhysicsMoves : public PhysicsTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// The game places objects by setting transforms; kinematic traffic moves with MovePosition.
+TEST_P(PhysicsMoves, FromCodeTakeEffectAtTheNextStep) {
+    const MoveCase& c = GetParam();
+    GameObject* box = Box("Box", {0, 10, 0}, {1, 1, 1}, 2);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(c.kinematic);
+    Frames(10);
+    Vector3 target{5, 20, 0};
+    if (c.movePosition)
+        rb->MovePosition(target);
+    else
+        box->transform().SetPosition(target);
+    Frames(1);
+    Vector3 v = rb->velocity();
+    ExpectNear(v, c.velocityAfter, 1e-3f);
+    // A dynamic body lands where it was put and then moves one step with its velocity.
+    ExpectNear(box->transform().position(), c.kinematic ? target : target + v * 0.02f, 1e-4f);
+}
+
+const float kFallAfter11 = -9.81f * 0.02f * 11;
+const MoveCase kMoves[] = {
+    {"TeleportKeepsAFallingBodysVelocity", false, false, {0, kFallAfter11, 0}},
+    {"TeleportOfAKinematicBodyGivesNoVelocity", true, false, {0, 0, 0}},
+    {"MovePositionCarriesAKinematicBodyOverTheStep", true, true, {5 / 0.02f, 10 / 0.02f, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsMoves, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
     const char* name;
@@ -152,7 +193,8 @@ TEST_P(PhysicsHitch, HoldsTheTrailerAtTheAngleLimitsAndKeepsTheCouplingTogether)
         Vector3 e = trailer->transform().eulerAngles();
         float angles[3] = {Signed(e.x), Signed(e.y), Signed(e.z)};
         reached = std::max(reached, std::fabs(angles[c.axis]));
-        gap = std::max(gap, Vector3::Distance(trailer->transform().TransformPoint(hitch->anchor), {0, 5, -1.25f}));
+        gap = std::max(gap,
+                       Vector3::Distance(trailer->transform().TransformPoint(hitch->anchor), {0, 5, -1.25f}));
     }
     EXPECT_GT(reached, c.limit - 5) << "the torque drives it to the limit";
     EXPECT_LT(reached, c.limit + 3);

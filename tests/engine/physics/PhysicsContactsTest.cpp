@@ -13,7 +13,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Lines = std::vector<std::string>;
 
-int CountOf(const Lines& lines, const std::string& line) { return int(std::count(lines.begin(), lines.end(), line)); }
+int CountOf(const Lines& lines, const std::string& line) {
+    return int(std::count(lines.begin(), lines.end(), line));
+}
 
 TEST_F(PhysicsTest, TriggerReportsEnterThenStayEveryStepThenExitForTheOneThatLeaves) {
     Listen(Trigger("Zone", {0, 0, 0}, {4, 4, 4}));
@@ -25,15 +27,18 @@ TEST_F(PhysicsTest, TriggerReportsEnterThenStayEveryStepThenExitForTheOneThatLea
     }
     // B's far face leaves the zone (x > 2.25) after 12.5 steps; contacts are found from the
     // pose at the start of each step, so step 14 is the first without overlap.
-    const Lines both = {"Zone.TriggerStay:A", "A.TriggerStay:Zone", "Zone.TriggerStay:B", "B.TriggerStay:Zone"};
+    const Lines both = {"Zone.TriggerStay:A", "A.TriggerStay:Zone", "Zone.TriggerStay:B",
+                        "B.TriggerStay:Zone"};
     const Lines onlyA = {"Zone.TriggerStay:A", "A.TriggerStay:Zone"};
     for (int frame = 1; frame <= 20; ++frame) {
         Frames(1);
         Lines expected = frame < 14 ? both : onlyA;
         if (frame == 1)
-            expected = {"Zone.TriggerEnter:A", "A.TriggerEnter:Zone", "Zone.TriggerEnter:B", "B.TriggerEnter:Zone"};
+            expected = {"Zone.TriggerEnter:A", "A.TriggerEnter:Zone", "Zone.TriggerEnter:B",
+                        "B.TriggerEnter:Zone"};
         if (frame == 14)
-            expected = {"Zone.TriggerStay:A", "A.TriggerStay:Zone", "Zone.TriggerExit:B", "B.TriggerExit:Zone"};
+            expected = {"Zone.TriggerStay:A", "A.TriggerStay:Zone", "Zone.TriggerExit:B",
+                        "B.TriggerExit:Zone"};
         EXPECT_EQ(TakeTrace(), expected) << "frame " << frame;
     }
 }
@@ -55,7 +60,8 @@ TEST_F(PhysicsTest, CompoundLandingIsOneCollisionDeliveredToDisabledBehavioursOn
     Lines trace = TakeTrace();
     EXPECT_EQ(CountOf(trace, "Crate.CollisionEnter:Ground"), 1);
     EXPECT_EQ(CountOf(trace, "Ground.CollisionEnter:Crate"), 1);
-    EXPECT_EQ(CountOf(trace, "Left.CollisionEnter:Ground") + CountOf(trace, "Right.CollisionEnter:Ground"), 1);
+    EXPECT_EQ(CountOf(trace, "Left.CollisionEnter:Ground") + CountOf(trace, "Right.CollisionEnter:Ground"),
+              1);
     EXPECT_EQ(CountOf(trace, "Crate.CollisionExit:Ground"), 0);
     const Collision& landing = crate->GetComponent<ContactProbe>()->collisions.front();
     EXPECT_EQ(landing.collider, engine->activeScene().Find("Ground")->GetComponent<Collider>());

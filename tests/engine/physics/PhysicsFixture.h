@@ -50,7 +50,8 @@ public:
     void Frames(int n) { Step(n, 0.02); }
 
     // A box; static when mass is 0. Colliders come before the body, as a scene file would order them.
-    GameObject* Box(const std::string& name, Vector3 position, Vector3 size, float mass, Transform* parent = nullptr) {
+    GameObject* Box(const std::string& name, Vector3 position, Vector3 size, float mass,
+                    Transform* parent = nullptr) {
         GameObject* go = engine->CreateObject(name, parent);
         go->transform().SetPosition(position);
         go->AddComponent<BoxCollider>()->SetSize(size);

@@ -56,7 +56,14 @@ TEST_P(PhysicsRaycast, HitsTheNearestColliderItMayReport) {
 constexpr uint32_t kLayer3 = 1u << 3;
 const RayCase kRays[] = {
     {"SkipsTriggers", {1, 0, 0}, 100, Physics::kAllLayers, QueryTriggers::Ignore, "Wall", 4.5f, {-1, 0, 0}},
-    {"ReportsTriggersWhenAsked", {2, 0, 0}, 100, Physics::kAllLayers, QueryTriggers::Collide, "Zone", 1.5f, {-1, 0, 0}},
+    {"ReportsTriggersWhenAsked",
+     {2, 0, 0},
+     100,
+     Physics::kAllLayers,
+     QueryTriggers::Collide,
+     "Zone",
+     1.5f,
+     {-1, 0, 0}},
     {"MaskPicksAColliderOfABody", {1, 0, 0}, 100, kLayer3, QueryTriggers::Ignore, "Bumper", 7.5f, {-1, 0, 0}},
     {"MaskSkipsAColliderOfABody", {1, 0, 0}, 100, 1u, QueryTriggers::Ignore, "Car", 8.0f, {-1, 0, 0}},
     {"StopsAtMaxDistance", {1, 0, 0}, 4.4f, Physics::kAllLayers, QueryTriggers::Ignore, nullptr, 0, {}},

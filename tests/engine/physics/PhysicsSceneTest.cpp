@@ -19,7 +19,8 @@ using ::testing::Contains;
 
 TEST_F(PhysicsTest, BodiesCollidersTriggersAndJointsComeFromASceneFile) {
     std::string flat = R"({"width": 5, "depth": 5, "heights": [)";
-    for (int i = 0; i < 25; ++i) flat += i ? ", 0" : "0";
+    for (int i = 0; i < 25; ++i)
+        flat += i ? ", 0" : "0";
     WriteFile("heightmaps/Flat.json", flat + "]}");
     WriteScene("Yard", R"({"objects": [
         {"name": "Terrain", "position": [-10, 0, -10],
@@ -93,7 +94,8 @@ uint64_t RunScript(int frames) {
     const int n = 33;
     std::vector<float> heights;
     for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) heights.push_back(0.4f * std::sin(0.5f * float(x)) * std::cos(0.3f * float(z)));
+        for (int x = 0; x < n; ++x)
+            heights.push_back(0.4f * std::sin(0.5f * float(x)) * std::cos(0.3f * float(z)));
     GameObject* ground = engine.CreateObject("Terrain");
     ground->transform().SetPosition({-32, 0, -32});
     auto* terrain = ground->AddComponent<TerrainCollider>();
@@ -113,7 +115,8 @@ uint64_t RunScript(int frames) {
     hitch->anchor = {0, 0.1f, 1.1f};
     hitch->angularLimitLow = {-35, -75, -30};
     hitch->angularLimitHigh = {35, 75, 30};
-    for (int i = 0; i < 5; ++i) box("Cargo", {-0.3f + 0.15f * float(i), 1.3f + 0.3f * float(i), -2.6f}, {0.3f, 0.3f, 0.3f}, 12);
+    for (int i = 0; i < 5; ++i)
+        box("Cargo", {-0.3f + 0.15f * float(i), 1.3f + 0.3f * float(i), -2.6f}, {0.3f, 0.3f, 0.3f}, 12);
     GameObject* ball = engine.CreateObject("Ball");
     ball->transform().SetPosition({3, 4, 3});
     ball->AddComponent<SphereCollider>()->SetRadius(0.4f);
@@ -131,7 +134,8 @@ uint64_t RunScript(int frames) {
     for (GameObject* go : bodies) {
         Vector3 p = go->transform().position();
         Quaternion q = go->transform().rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(f);
     }
     return h;
 }

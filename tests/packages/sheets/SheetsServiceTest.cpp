@@ -20,8 +20,8 @@ using test::LoopbackServer;
 
 const std::string kAtomType = "application/atom+xml; charset=UTF-8";
 const std::string kWorksheets = "/feeds/worksheets/SHEETID/public/full";
-const std::string kPlayStoreCells = "/feeds/cells/SHEETID/od6/public/full?min-row=1&return-empty=false";
-const std::string kPlayStoreCellsPage2 = kPlayStoreCells + "&start-index=6&max-results=5";
+const std::string kPlayStoreCells = "/feeds/cells/SHEETID/ws1/public/full?from-row=1&tab=ws1";
+const std::string kPlayStoreCellsPage2 = kPlayStoreCells + "&page=2&per-page=5";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -80,8 +80,8 @@ TEST_F(SheetsTest, WorksheetsComeInTabOrderWithTitlesAndCellsLinksWhateverThePre
         EXPECT_EQ(Summary(feed),
                   (std::vector<Sheet>{
                       {"PlayStore", base + kPlayStoreCells, 1000, 26},
-                      {"Levels \"Night\" \u2013 v2", base + "/feeds/cells/SHEETID/oyd2kqs/public/full", 50, 8},
-                      {"Notes", base + "/feeds/cells/SHEETID/o3c9xyz/public/full", 100, 10},
+                      {"Levels \"Night\" \u2013 v2", base + "/feeds/cells/SHEETID/ws2/public/full", 50, 8},
+                      {"Notes", base + "/feeds/cells/SHEETID/ws3/public/full", 100, 10},
                   }));
         EXPECT_EQ(server.LastHeader(kWorksheets, "User-Agent"), "GameDesignData");
     }
@@ -99,7 +99,8 @@ TEST_F(SheetsTest, CellsComeFromEveryPageWithPositionsAndShownValues) {
     CellsFeed cells = feed.entries()[0].QueryCells();
 
     std::vector<Cell> got;
-    for (const CellEntry& c : cells.entries()) got.emplace_back(c.row(), c.column(), c.value(), c.title());
+    for (const CellEntry& c : cells.entries())
+        got.emplace_back(c.row(), c.column(), c.value(), c.title());
     EXPECT_EQ(got, (std::vector<Cell>{
                        {1, 1, "Game Name", "A1"},
                        {1, 3, "Poster URL", "C1"},
@@ -135,36 +136,60 @@ TEST_F(SheetsTest, WhatComesBackInsteadOfAFeedIsNamedInTheError) {
     };
     const std::string feed = "The worksheets feed at " + Worksheets().address();
     const Case cases[] = {
-        {"sign-in page with status 200", [&] { ServeFixture(kWorksheets, "signin.html", "text/html; charset=utf-8"); },
+        {"sign-in page with status 200",
+         [&] { ServeFixture(kWorksheets, "signin.html", "text/html; charset=utf-8"); },
          SheetsErrorKind::NotAFeed,
-         {feed + " sent an HTML page (status 200, content type \"text/html; charset=utf-8\")", "published to the web"}},
-        {"sign-in page labelled as a feed", [&] { ServeFixture(kWorksheets, "signin.html"); },
-         SheetsErrorKind::NotAFeed, {"sent an HTML page (status 200, content type \"" + kAtomType + "\")"}},
+         {feed + " sent an HTML page (status 200, content type \"text/html; charset=utf-8\")",
+          "published to the web"}},
+        {"sign-in page labelled as a feed",
+         [&] { ServeFixture(kWorksheets, "signin.html"); },
+         SheetsErrorKind::NotAFeed,
+         {"sent an HTML page (status 200, content type \"" + kAtomType + "\")"}},
         {"sign-in page after a redirect",
          [&] {
              server.Redirect(kWorksheets, "/accounts/signin?continue=feed");
              ServeFixture("/accounts/signin?continue=feed", "signin.html", "text/html");
          },
-         SheetsErrorKind::NotAFeed, {"sent an HTML page (status 200"}},
-        {"unknown spreadsheet", [&] { ServeFixture(kWorksheets, "bad-request.txt", "text/plain", 400); },
+         SheetsErrorKind::NotAFeed,
+         {"sent an HTML page (status 200"}},
+        {"unknown spreadsheet",
+         [&] { ServeFixture(kWorksheets, "bad-request.txt", "text/plain", 400); },
          SheetsErrorKind::Http,
          {feed + " answered HTTP/1.1 400 Bad Request: The spreadsheet at this URL could not be found."}},
-        {"error page in HTML", [&] { ServeFixture(kWorksheets, "signin.html", "text/html", 400); },
-         SheetsErrorKind::Http, {"answered HTTP/1.1 400 Bad Request (an HTML page)"}},
-        {"no content", [&] { server.Serve(kWorksheets, {204, "", "", {}}); }, SheetsErrorKind::Http,
+        {"error page in HTML",
+         [&] { ServeFixture(kWorksheets, "signin.html", "text/html", 400); },
+         SheetsErrorKind::Http,
+         {"answered HTTP/1.1 400 Bad Request (an HTML page)"}},
+        {"no content",
+         [&] {
+             server.Serve(kWorksheets, {204, "", "", {}});
+         },
+         SheetsErrorKind::Http,
          {"answered status 204 instead of 200"}},
-        {"wrong content type", [&] { ServeFixture(kWorksheets, "worksheets.xml", "text/plain"); },
-         SheetsErrorKind::NotAFeed, {feed + " sent content type \"text/plain\" instead of application/atom+xml"}},
-        {"an entry, not a feed", [&] { ServeFixture(kWorksheets, "entry-root.xml"); }, SheetsErrorKind::NotAFeed,
+        {"wrong content type",
+         [&] { ServeFixture(kWorksheets, "worksheets.xml", "text/plain"); },
+         SheetsErrorKind::NotAFeed,
+         {feed + " sent content type \"text/plain\" instead of application/atom+xml"}},
+        {"an entry, not a feed",
+         [&] { ServeFixture(kWorksheets, "entry-root.xml"); },
+         SheetsErrorKind::NotAFeed,
          {feed + " is not an Atom feed: its root element is {http://www.w3.org/2005/Atom}entry"}},
-        {"rss", [&] { ServeFixture(kWorksheets, "rss-root.xml"); }, SheetsErrorKind::NotAFeed,
+        {"rss",
+         [&] { ServeFixture(kWorksheets, "rss-root.xml"); },
+         SheetsErrorKind::NotAFeed,
          {"its root element is rss, not {http://www.w3.org/2005/Atom}feed"}},
-        {"feed without the Atom namespace", [&] { ServeFixture(kWorksheets, "feed-without-namespace.xml"); },
-         SheetsErrorKind::NotAFeed, {"its root element is feed, not"}},
-        {"cut-off document", [&] { ServeFixture(kWorksheets, "truncated.xml"); }, SheetsErrorKind::Format,
+        {"feed without the Atom namespace",
+         [&] { ServeFixture(kWorksheets, "feed-without-namespace.xml"); },
+         SheetsErrorKind::NotAFeed,
+         {"its root element is feed, not"}},
+        {"cut-off document",
+         [&] { ServeFixture(kWorksheets, "truncated.xml"); },
+         SheetsErrorKind::Format,
          {feed + " is not a valid feed: the XML is not well-formed"}},
-        {"worksheet without a cells link", [&] { ServeFixture(kWorksheets, "worksheets-no-cells-link.xml"); },
-         SheetsErrorKind::Format, {"worksheet \"PlayStore\" has no cellsfeed link"}},
+        {"worksheet without a cells link",
+         [&] { ServeFixture(kWorksheets, "worksheets-no-cells-link.xml"); },
+         SheetsErrorKind::Format,
+         {"worksheet \"PlayStore\" has no cellsfeed link"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,10 +229,12 @@ TEST_F(SheetsTest, RowAndColumnMustBeDecimalNumbersFromOne) {
         {"row='1' col='B'", "cell B1 has col \"B\""},
         {"col='2'", "has row \"\", not a decimal number from 1 (the attribute is missing)"},
     };
-    const std::string target = "/feeds/cells/SHEETID/od6/public/full";
+    const std::string target = "/feeds/cells/SHEETID/ws1/public/full";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        server.Serve(target, {200, kAtomType, Replace(Fixture("cells-one-cell-template.xml"), "{POSITION}", c.position), {}});
+        server.Serve(
+            target,
+            {200, kAtomType, Replace(Fixture("cells-one-cell-template.xml"), "{POSITION}", c.position), {}});
         CellsQuery query(server.Url(target));
         if (c.errorPart.empty()) {
             CellsFeed feed = service.Query(query);
@@ -235,8 +262,7 @@ TEST_F(SheetsTest, NextLinksEndAtThePageLimitOrWhenTheyLoop) {
 
     // A second page whose next link leads back to the first.
     server.Serve(kPlayStoreCellsPage2,
-                 {200, kAtomType,
-                  Replace(Fixture("cells-page2.xml"), "rel='previous'", "rel='next'"), {}});
+                 {200, kAtomType, Replace(Fixture("cells-page2.xml"), "rel='previous'", "rel='next'"), {}});
     SheetsError loop = ErrorOf([&] { service.Query(CellsQuery(server.Url(kPlayStoreCells))); });
     EXPECT_EQ(loop.kind(), SheetsErrorKind::Format);
     EXPECT_NE(std::string(loop.what()).find("its next links come back to " + server.Url(kPlayStoreCells)),
@@ -314,9 +340,10 @@ TEST_F(SheetsFromARoutine, AWorkerThreadRunsTheWholeSyncWhileFramesGoOn) {
     feeds.Serve(kWorksheets, {200, kAtomType, fixture("worksheets.xml"), {}});
     feeds.Serve(kPlayStoreCells, {200, kAtomType, fixture("cells-page1.xml"), {}});
     feeds.Serve(kPlayStoreCellsPage2, {200, kAtomType, fixture("cells-page2.xml"), {}});
-    feeds.Serve("/feeds/cells/SHEETID/oyd2kqs/public/full", {200, kAtomType, fixture("cells-page2.xml"), {}});
+    feeds.Serve("/feeds/cells/SHEETID/ws2/public/full", {200, kAtomType, fixture("cells-page2.xml"), {}});
     // A feed without entries stands for a worksheet with no filled cells.
-    feeds.Serve("/feeds/cells/SHEETID/o3c9xyz/public/full", {200, kAtomType, fixture("worksheets-empty.xml"), {}});
+    feeds.Serve("/feeds/cells/SHEETID/ws3/public/full",
+                {200, kAtomType, fixture("worksheets-empty.xml"), {}});
 
     SyncOutcome out;
     Spawn("Hub")->StartRoutine(Sync(feeds.Url(kWorksheets), &out));
@@ -326,7 +353,8 @@ TEST_F(SheetsFromARoutine, AWorkerThreadRunsTheWholeSyncWhileFramesGoOn) {
     }
     ASSERT_TRUE(out.resumed);
     EXPECT_EQ(out.error, "");
-    EXPECT_EQ(out.titles, (std::vector<std::string>{"PlayStore:10", "Levels \"Night\" \u2013 v2:5", "Notes:0"}));
+    EXPECT_EQ(out.titles,
+              (std::vector<std::string>{"PlayStore:10", "Levels \"Night\" \u2013 v2:5", "Notes:0"}));
 }
 
 } // namespace

@@ -59,8 +59,10 @@ void PhysicsScene::ApplySettings(BodyRecord& record) {
         body.setCcdMotionThreshold(0);
         body.setCcdSweptSphereRadius(0);
     }
-    if (!rb.canSleep()) body.forceActivationState(DISABLE_DEACTIVATION);
-    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    if (!rb.canSleep())
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION)
+        body.forceActivationState(ACTIVE_TAG);
 }
 
 void PhysicsScene::AddBodyToWorld(BodyRecord& record) {
@@ -122,11 +124,14 @@ void PhysicsScene::RebuildBody(BodyRecord& record) {
         record.root->calculateLocalInertia(mass, record.inertia);
     } else {
         auto compound = std::make_unique<btCompoundShape>(true, int(n));
-        for (size_t i = 0; i < n; ++i) compound->addChildShape(frames[i], record.shapes[i].get());
+        for (size_t i = 0; i < n; ++i)
+            compound->addChildShape(frames[i], record.shapes[i].get());
         float total = 0;
-        for (float v : volumes) total += v;
+        for (float v : volumes)
+            total += v;
         std::vector<btScalar> masses(n);
-        for (size_t i = 0; i < n; ++i) masses[i] = total > 0 ? mass * volumes[i] / total : mass / float(n);
+        for (size_t i = 0; i < n; ++i)
+            masses[i] = total > 0 ? mass * volumes[i] / total : mass / float(n);
         compound->calculatePrincipalAxisTransform(masses.data(), record.principal, record.inertia);
         if (!rb.automaticCenterOfMass()) record.principal.setOrigin(ToBt(rb.centerOfMass_));
         btTransform toPrincipal = record.principal.inverse();
@@ -143,6 +148,7 @@ void PhysicsScene::RebuildBody(BodyRecord& record) {
     record.root->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 extent = hi - lo;
     record.minExtent = n ? std::max(1e-3f, extent[extent.minAxis()]) : 1.0f;
+    record.halfExtents = n ? extent * 0.5f : btVector3(0.5f, 0.5f, 0.5f);
     record.mixedMaterials = false;
     for (ColliderEntry* s : record.solids)
         if (s->collider->friction() != record.solids[0]->collider->friction() ||
@@ -162,7 +168,8 @@ void PhysicsScene::RebuildBody(BodyRecord& record) {
     body.setUserPointer(static_cast<Proxy*>(&record));
     int flags = body.getCollisionFlags();
     // Mass 0 marks a body static; a kinematic one must not be, or Bullet never moves it.
-    if (kinematic) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic)
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     if (record.mixedMaterials) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -277,6 +284,7 @@ void PhysicsScene::BuildSolo(ColliderEntry& entry, BodyRecord* rider, const btTr
     }
     world_->dynamics.addCollisionObject(&object, group, mask);
     solo->inWorld = true;
+    if (solo->trigger) ++triggerCount_;
     entry.solo = std::move(solo);
     aabbsStale_ = true;
 }
@@ -284,7 +292,10 @@ void PhysicsScene::BuildSolo(ColliderEntry& entry, BodyRecord* rider, const btTr
 void PhysicsScene::DestroySolo(ColliderEntry& entry) {
     if (!entry.solo) return;
     if (entry.solo->inWorld) {
-        if (!entry.solo->trigger) WakeTouching(entry.solo->object.get());
+        if (entry.solo->trigger)
+            --triggerCount_;
+        else
+            WakeTouching(entry.solo->object.get());
         world_->dynamics.removeCollisionObject(entry.solo->object.get());
     }
     entry.solo.reset();
@@ -318,16 +329,19 @@ void PhysicsScene::BuildJoints() {
         jr->b = b;
         if (!ready) {
             // Said once: a joint without a body of its own is a scene mistake.
-            if (!rbA && jr->dirty) Log::Error("ConfigurableJoint on " + goA.name() + " needs a Rigidbody on its object");
+            if (!rbA && jr->dirty)
+                Log::Error("ConfigurableJoint on " + goA.name() + " needs a Rigidbody on its object");
             jr->dirty = false;
             continue;
         }
         jr->dirty = false;
         RotateOrder order = RO_YXZ;
         if (!ParseOrder(j.rotationOrder, order))
-            Log::Warning("ConfigurableJoint on " + goA.name() + ": unknown rotationOrder \"" + j.rotationOrder +
-                         "\"; using YXZ");
+            Log::Warning("ConfigurableJoint on " + goA.name() + ": unknown rotationOrder \"" +
+                         j.rotationOrder + "\"; using YXZ");
 
+        // A connected body that is gone leaves the joint holding on to the world.
+        if (jr->framesKnown && jr->framesToBody != (rbB != nullptr)) jr->framesKnown = false;
         if (!jr->framesKnown) {
             btTransform objectA = ObjectPose(goA);
             btTransform jointWorld(objectA.getRotation(), ToBt(goA.transform().TransformPoint(j.anchor)));
@@ -338,13 +352,15 @@ void PhysicsScene::BuildJoints() {
                 if (j.autoConfigureConnectedAnchor) {
                     jr->frameB = objectB.inverse() * jointWorld;
                 } else {
-                    btTransform anchorB(objectA.getRotation(), ToBt(goB.transform().TransformPoint(j.connectedAnchor)));
+                    btTransform anchorB(objectA.getRotation(),
+                                        ToBt(goB.transform().TransformPoint(j.connectedAnchor)));
                     jr->frameB = objectB.inverse() * anchorB;
                 }
             } else {
                 jr->frameB = jointWorld;
             }
             jr->framesKnown = true;
+            jr->framesToBody = rbB != nullptr;
         }
         btTransform inA = a->principal.inverse() * jr->frameA;
         std::unique_ptr<btGeneric6DofSpring2Constraint> c;
@@ -362,7 +378,8 @@ void PhysicsScene::BuildJoints() {
         c->setAngularUpperLimit(ToBt(j.angularLimitHigh * kDegToRad));
         // Bullet corrects 20 % of a linear limit's error per step, which lets a hitch stretch
         // visibly under load; 80 % holds it without jitter.
-        for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+        for (int axis = 0; axis < 3; ++axis)
+            c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
         world_->dynamics.addConstraint(c.get(), !j.enableCollision);
         jr->generationA = a->generation;
         jr->generationB = b ? b->generation : 0;

@@ -16,7 +16,8 @@ inline uint64_t Mix(uint64_t h, uint64_t v) {
 // Which objects are above this one.
 inline uint64_t AncestorKey(const GameObject& object) {
     uint64_t h = 0x84222325cbf29ce4ull;
-    for (const GameObject* o = object.parent(); o; o = o->parent()) h = Mix(h, uint64_t(uintptr_t(o)));
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        h = Mix(h, uint64_t(uintptr_t(o)));
     return h;
 }
 
@@ -36,7 +37,8 @@ inline uint64_t AncestorStamp(const GameObject& object) {
 
 inline int Depth(const GameObject& object) {
     int d = 0;
-    for (const GameObject* o = object.parent(); o; o = o->parent()) ++d;
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        ++d;
     return d;
 }
 

@@ -12,7 +12,8 @@
 namespace th::bullet {
 
 void ContactTracker::BeginStep() {
-    for (size_t i = 0; i < currentCount_; ++i) current_[i].points.clear();
+    for (size_t i = 0; i < currentCount_; ++i)
+        current_[i].points.clear();
     currentCount_ = 0;
     index_.clear();
 }
@@ -163,7 +164,8 @@ void ContactTracker::Deliver() {
     previousCount_ = currentCount_;
     currentCount_ = 0;
     index_.clear();
-    for (size_t k = 0; k < current_.size(); ++k) current_[k].points.clear();
+    for (size_t k = 0; k < current_.size(); ++k)
+        current_[k].points.clear();
 }
 
 void ContactTracker::Send(Pair& pair, Event event) {
@@ -172,13 +174,15 @@ void ContactTracker::Send(Pair& pair, Event event) {
         const Side& me = pair.side[self];
         const Side& other = pair.side[1 - self];
         GameObject* targets[2] = {&me.collider->gameObject(), nullptr};
-        if (me.rigidbody && &me.rigidbody->gameObject() != targets[0]) targets[1] = &me.rigidbody->gameObject();
+        if (me.rigidbody && &me.rigidbody->gameObject() != targets[0])
+            targets[1] = &me.rigidbody->gameObject();
         Collider* otherCollider = other.collider;
 
         if (!pair.trigger) {
             scratch_.collider = otherCollider;
             scratch_.rigidbody = other.rigidbody;
-            scratch_.gameObject = other.rigidbody ? &other.rigidbody->gameObject() : &otherCollider->gameObject();
+            scratch_.gameObject =
+                other.rigidbody ? &other.rigidbody->gameObject() : &otherCollider->gameObject();
             scratch_.relativeVelocity = other.velocity - me.velocity;
             scratch_.contacts.clear();
             if (event != Event::Exit)
@@ -194,13 +198,19 @@ void ContactTracker::Send(Pair& pair, Event event) {
                 auto* b = dynamic_cast<Behaviour*>(components[c].get());
                 if (!b) continue;
                 if (pair.trigger) {
-                    if (event == Event::Enter) b->OnTriggerEnter(*otherCollider);
-                    else if (event == Event::Stay) b->OnTriggerStay(*otherCollider);
-                    else b->OnTriggerExit(*otherCollider);
+                    if (event == Event::Enter)
+                        b->OnTriggerEnter(*otherCollider);
+                    else if (event == Event::Stay)
+                        b->OnTriggerStay(*otherCollider);
+                    else
+                        b->OnTriggerExit(*otherCollider);
                 } else {
-                    if (event == Event::Enter) b->OnCollisionEnter(scratch_);
-                    else if (event == Event::Stay) b->OnCollisionStay(scratch_);
-                    else b->OnCollisionExit(scratch_);
+                    if (event == Event::Enter)
+                        b->OnCollisionEnter(scratch_);
+                    else if (event == Event::Stay)
+                        b->OnCollisionStay(scratch_);
+                    else
+                        b->OnCollisionExit(scratch_);
                 }
                 // A callback may have taken either side out of the world.
                 if (!Live(pair)) return;

@@ -48,7 +48,7 @@ public:
 
 private:
     struct Side {
-        uint32_t end = 0;            // serial of the body, or of the trigger or static collider
+        uint32_t end = 0;             // serial of the body, or of the trigger or static collider
         Collider* collider = nullptr; // the touching collider of this side; null once it left
         uint32_t colliderSerial = 0;
         Rigidbody* rigidbody = nullptr;
@@ -73,7 +73,9 @@ private:
     Side MakeSide(const Proxy* proxy, int childIndex) const;
     Pair& Touch(Side a, Side b, bool trigger, bool& swapped);
     void Send(Pair& pair, Event event);
-    static bool Live(const Pair& pair) { return !pair.dead && pair.side[0].collider && pair.side[1].collider; }
+    static bool Live(const Pair& pair) {
+        return !pair.dead && pair.side[0].collider && pair.side[1].collider;
+    }
 
     float contactOffset_;
     std::vector<Pair> current_;

@@ -7,11 +7,21 @@
 
 namespace th::bullet {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
-inline Vector3 ToTh(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion ToTh(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBt(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+inline Vector3 ToTh(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion ToTh(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Same place and turn up to float rounding (re-parenting recomputes local values).
 inline bool SamePose(const btTransform& a, const btTransform& b) {

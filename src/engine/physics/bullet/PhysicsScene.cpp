@@ -29,7 +29,8 @@ PhysicsScene::PhysicsScene() : world_(std::make_unique<World>(gravity_)), contac
 }
 
 PhysicsScene::~PhysicsScene() {
-    for (auto& j : joints_) DestroyJoint(*j);
+    for (auto& j : joints_)
+        DestroyJoint(*j);
     for (auto& b : bodies_)
         if (b->body && b->inWorld) world_->dynamics.removeRigidBody(b->body.get());
     for (auto& c : colliders_)
@@ -120,8 +121,12 @@ void PhysicsScene::Remove(Rigidbody& rigidbody) {
 void PhysicsScene::Changed(Rigidbody& rigidbody, bool rebuild) {
     BodyRecord* record = rigidbody.record_;
     if (!record) return;
-    if (rebuild) MarkDirty(*record);
-    else if (record->body) ApplySettings(*record);
+    if (rebuild) {
+        MarkDirty(*record);
+    } else if (record->body) {
+        ApplySettings(*record);
+        record->body->activate(true);
+    }
 }
 
 void PhysicsScene::Add(ConfigurableJoint& joint) {
@@ -152,17 +157,24 @@ void PhysicsScene::AddExisting(GameObject& root) {
     for (auto& c : root.components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (auto* rb = dynamic_cast<Rigidbody*>(b); rb && !rb->record_) Add(*rb);
-        else if (auto* col = dynamic_cast<Collider*>(b); col && !col->entry_) Add(*col);
-        else if (auto* joint = dynamic_cast<ConfigurableJoint*>(b); joint && !joint->record_) Add(*joint);
+        if (auto* rb = dynamic_cast<Rigidbody*>(b); rb && !rb->record_)
+            Add(*rb);
+        else if (auto* col = dynamic_cast<Collider*>(b); col && !col->entry_)
+            Add(*col);
+        else if (auto* joint = dynamic_cast<ConfigurableJoint*>(b); joint && !joint->record_)
+            Add(*joint);
     }
-    for (auto& child : root.children()) AddExisting(*child);
+    for (auto& child : root.children())
+        AddExisting(*child);
 }
 
 void PhysicsScene::ReleaseAll() {
-    for (auto& c : colliders_) c->collider->entry_ = nullptr;
-    for (auto& b : bodies_) b->rigidbody->record_ = nullptr;
-    for (auto& j : joints_) j->joint->record_ = nullptr;
+    for (auto& c : colliders_)
+        c->collider->entry_ = nullptr;
+    for (auto& b : bodies_)
+        b->rigidbody->record_ = nullptr;
+    for (auto& j : joints_)
+        j->joint->record_ = nullptr;
 }
 
 // ---- structure ----
@@ -204,8 +216,9 @@ void PhysicsScene::Resolve(ColliderEntry& entry) {
     entry.owner = owner;
     if (owner) {
         auto& m = owner->members;
-        m.insert(std::upper_bound(m.begin(), m.end(), &entry,
-                                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; }),
+        m.insert(std::upper_bound(
+                     m.begin(), m.end(), &entry,
+                     [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; }),
                  &entry);
         MarkDirty(*owner);
     } else {
@@ -220,12 +233,31 @@ void PhysicsScene::Sync() {
     // A collider moved to another place in the hierarchy may belong to another body now.
     for (auto& e : colliders_)
         if (e->resolved && AncestorKey(e->collider->gameObject()) != e->chainKey) pending_.push_back(e.get());
+    ResolvePending();
+    SyncPoses();
+    RebuildDirty();
+    BuildJoints();
+}
+
+void PhysicsScene::SyncPending() {
+    assert(!stepping_ && "the world cannot change while Bullet steps");
+    if (pending_.empty() && dirtyBodies_.empty() && !jointsDirty_) return;
+    ResolvePending();
+    RebuildDirty();
+    BuildJoints();
+}
+
+void PhysicsScene::ResolvePending() {
     while (!pending_.empty()) {
         auto pending = std::move(pending_);
         pending_.clear();
-        for (ColliderEntry* e : pending) Resolve(*e);
+        for (ColliderEntry* e : pending)
+            Resolve(*e);
     }
-    SyncPoses();
+}
+
+void PhysicsScene::RebuildDirty() {
+    if (!dirtyBodies_.empty()) jointsDirty_ = true;
     while (!dirtyBodies_.empty()) {
         auto dirty = std::move(dirtyBodies_);
         dirtyBodies_.clear();
@@ -234,7 +266,6 @@ void PhysicsScene::Sync() {
             RebuildBody(*b);
         }
     }
-    BuildJoints();
 }
 
 void PhysicsScene::Step(float dt) {
@@ -280,6 +311,7 @@ void PhysicsScene::NewWorld() {
         c->resolved = false;
         pending_.push_back(c.get());
     }
+    triggerCount_ = 0;
     world_ = std::make_unique<World>(gravity_);
     world_->dynamics.setInternalTickCallback(&PhysicsScene::PostTick, this, false);
 }
@@ -292,7 +324,7 @@ void PhysicsScene::SetGravity(Vector3 gravity) {
 }
 
 btRigidBody* PhysicsScene::Body(BodyRecord& record) {
-    if ((record.dirty || !record.body) && !stepping_) Sync();
+    if ((record.dirty || !record.body) && !stepping_) SyncPending();
     return record.body.get();
 }
 

@@ -18,6 +18,7 @@
 
 namespace th {
 class GameObject;
+class RaycastVehicle;
 class Transform;
 } // namespace th
 
@@ -47,8 +48,10 @@ public:
     // The system is going away: components forget their records.
     void ReleaseAll();
 
-    // Builds what is pending and applies moves from code.
+    // Builds what is pending and applies moves from code (start of each step).
     void Sync();
+    // Builds what is pending only (queries, forces on a body not built yet).
+    void SyncPending();
     void Step(float dt);
     // A fresh Bullet world (scene switch); what is still registered is rebuilt in it.
     void NewWorld();
@@ -64,12 +67,17 @@ public:
     void Wake(BodyRecord& record);
 
 private:
+    // Drives its body itself: finds the body's record and casts its wheel rays in the world.
+    friend class th::RaycastVehicle;
+
     // Structure (PhysicsScene.cpp)
     void Resolve(ColliderEntry& entry);
     BodyRecord* FindOwner(const Collider& collider) const;
     void MarkDirty(BodyRecord& record);
     void MarkSubtree(GameObject& root);
     void Detach(ColliderEntry& entry);
+    void ResolvePending();
+    void RebuildDirty();
 
     // Building (BodyBuilder.cpp)
     void RebuildBody(BodyRecord& record);
@@ -101,11 +109,12 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
-    std::vector<ColliderEntry*> pending_;   // owner to decide
-    std::vector<BodyRecord*> dirtyBodies_;  // to rebuild
-    std::vector<BodyRecord*> writeOrder_;   // bodies, parents before children
+    std::vector<ColliderEntry*> pending_;  // owner to decide
+    std::vector<BodyRecord*> dirtyBodies_; // to rebuild
+    std::vector<BodyRecord*> writeOrder_;  // bodies, parents before children
     ContactTracker contacts_;
     uint32_t nextSerial_ = 1;
+    int triggerCount_ = 0; // trigger objects in the world
     Vector3 gravity_{0, -9.81f, 0};
     bool jointsDirty_ = false;
     bool aabbsStale_ = false;

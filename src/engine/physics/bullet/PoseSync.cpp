@@ -50,7 +50,7 @@ void PhysicsScene::SyncPoses() {
                 r.body->activate(true);
                 MoveRiders(r);
                 aabbsStale_ = true;
-            } else {
+            } else if (!SamePose(target, r.body->getWorldTransform())) {
                 Teleport(r, target);
             }
             r.ownCount = t.changeCount();
@@ -148,7 +148,8 @@ void PhysicsScene::WriteBack() {
         }
         if (write) {
             btTransform pose = r->body->getWorldTransform() * r->principal.inverse();
-            r->rigidbody->transform().SetPositionAndRotation(ToTh(pose.getOrigin()), ToTh(pose.getRotation()));
+            r->rigidbody->transform().SetPositionAndRotation(ToTh(pose.getOrigin()),
+                                                             ToTh(pose.getRotation()));
         }
     }
     for (BodyRecord* r : writeOrder_)

@@ -14,7 +14,9 @@ namespace {
 
 constexpr float kMaxRayLength = 1e5f;
 
-bool InMask(const Collider& c, uint32_t mask) { return (mask >> (unsigned(c.layer()) & 31u)) & 1u; }
+bool InMask(const Collider& c, uint32_t mask) {
+    return (mask >> (unsigned(c.layer()) & 31u)) & 1u;
+}
 
 struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
     RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
@@ -34,7 +36,8 @@ struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
         if (p->kind == Proxy::Kind::Body) {
             auto* body = static_cast<const BodyRecord*>(p);
             size_t child = 0;
-            if (body->solids.size() > 1 && r.m_localShapeInfo) child = size_t(r.m_localShapeInfo->m_triangleIndex);
+            if (body->solids.size() > 1 && r.m_localShapeInfo)
+                child = size_t(r.m_localShapeInfo->m_triangleIndex);
             if (child >= body->solids.size()) return m_closestHitFraction;
             c = body->solids[child]->collider;
             // Layers are per collider, and a compound's children may differ.
@@ -83,7 +86,7 @@ private:
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
                            uint32_t layerMask, QueryTriggers triggers) {
-    Sync();
+    SyncPending();
     if (aabbsStale_) {
         world_->dynamics.updateAabbs();
         aabbsStale_ = false;
@@ -104,21 +107,26 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 }
 
 void PhysicsScene::SweepTriggers() {
+    if (triggerCount_ == 0) return;
     for (auto& owned : bodies_) {
         BodyRecord& r = *owned;
         if (!r.body || r.solids.empty() || !r.body->isActive()) continue;
         const btTransform& now = r.body->getWorldTransform();
-        // Poses one step apart overlap while the body moves less than its own size; only a
-        // longer jump can skip over a trigger.
-        if ((now.getOrigin() - r.before.getOrigin()).length() <= 0.5f * r.minExtent) continue;
+        btVector3 motion = now.getOrigin() - r.before.getOrigin();
+        btScalar distance = motion.length();
+        // Poses one step apart overlap while the body moves less than its own length along the
+        // motion; only a longer jump can skip over a trigger.
+        if (distance < 1e-6f) continue;
+        btVector3 local = (now.getBasis().transpose() * motion / distance).absolute();
+        if (distance <= 2 * local.dot(r.halfExtents)) continue;
         TriggerSweep sweep(r, contacts_, r.rigidbody->isKinematic() ? kGroupKinematic : kGroupDynamic);
         auto* compound = r.root->isCompound() ? static_cast<btCompoundShape*>(r.root.get()) : nullptr;
         for (size_t i = 0; i < r.solids.size(); ++i) {
             const btCollisionShape* shape = compound ? compound->getChildShape(int(i)) : r.root.get();
             if (!shape->isConvex()) continue;
             sweep.child = int(i);
-            world_->dynamics.convexSweepTest(static_cast<const btConvexShape*>(shape), r.before * r.childLocal[i],
-                                             now * r.childLocal[i], sweep);
+            world_->dynamics.convexSweepTest(static_cast<const btConvexShape*>(shape),
+                                             r.before * r.childLocal[i], now * r.childLocal[i], sweep);
         }
     }
 }
@@ -128,8 +136,10 @@ void PhysicsScene::WakeTouching(const btCollisionObject* object) {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = world_->dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = nullptr;
-        if (m->getBody0() == object) other = m->getBody1();
-        else if (m->getBody1() == object) other = m->getBody0();
+        if (m->getBody0() == object)
+            other = m->getBody1();
+        else if (m->getBody1() == object)
+            other = m->getBody0();
         // Not forced: statics and kinematic bodies stay as they are.
         if (other) const_cast<btCollisionObject*>(other)->activate();
     }

@@ -52,11 +52,11 @@ struct SoloObject : Proxy {
     BodyRecord* rider = nullptr; // the body it rides; null when static
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionShape> inner; // the real shape when `shape` is a wrapper
-    std::vector<float> heights;              // heightfield samples (Bullet keeps a pointer)
-    btTransform local = btTransform::getIdentity(); // object frame of a rider, in its body's frame
+    std::unique_ptr<btCollisionShape> inner;         // the real shape when `shape` is a wrapper
+    std::vector<float> heights;                      // heightfield samples (Bullet keeps a pointer)
+    btTransform local = btTransform::getIdentity();  // object frame of a rider, in its body's frame
     btTransform offset = btTransform::getIdentity(); // shape frame relative to the collider's object
-    Vector3 scale{1, 1, 1};                           // lossy scale the shape was made for
+    Vector3 scale{1, 1, 1};                          // lossy scale the shape was made for
     bool trigger = false;
     bool inWorld = false;
 };
@@ -65,12 +65,12 @@ struct SoloObject : Proxy {
 struct ColliderEntry {
     Collider* collider = nullptr;
     uint32_t serial = 0;
-    BodyRecord* owner = nullptr;        // body holding it; null when static
-    std::unique_ptr<SoloObject> solo;   // static or trigger object
-    int child = -1;                     // index among the owner's solids
-    bool resolved = false;              // owner decided
-    uint64_t chainKey = 0;              // ancestors' identity when the owner was decided
-    uint64_t poseStamp = 0;             // static: whole chain; in a body: chain up to the body's object
+    BodyRecord* owner = nullptr;      // body holding it; null when static
+    std::unique_ptr<SoloObject> solo; // static or trigger object
+    int child = -1;                   // index among the owner's solids
+    bool resolved = false;            // owner decided
+    uint64_t chainKey = 0;            // ancestors' identity when the owner was decided
+    uint64_t poseStamp = 0;           // static: whole chain; in a body: chain up to the body's object
 };
 
 // One enabled Rigidbody, from OnEnable to OnDisable.
@@ -87,23 +87,24 @@ struct BodyRecord : Proxy {
     btTransform principal = btTransform::getIdentity(); // body (centre of mass) frame in the object frame
     btVector3 inertia{1, 1, 1};                         // dynamic diagonal inertia, kg m^2
     Vector3 bakedScale{1, 1, 1};
-    float minExtent = 1;     // smallest extent of the solids, metres
+    float minExtent = 1;                     // smallest extent of the solids, metres
+    btVector3 halfExtents{0.5f, 0.5f, 0.5f}; // of the solids' bounds in the body frame
     bool mixedMaterials = false;
     bool dirty = false;
     bool inWorld = false;
     uint32_t generation = 0; // bumped by each rebuild (joints rebuild with it)
     int depth = 0;           // ancestors in the hierarchy: write-back goes parents first
 
-    uint32_t ownCount = 0;     // the transform's change count after our last write
+    uint32_t ownCount = 0; // the transform's change count after our last write
     uint64_t ancestorStamp = 0;
-    bool moveTarget = false;   // MovePosition/MoveRotation pending
+    bool moveTarget = false; // MovePosition/MoveRotation pending
     Vector3 movePosition;
     Quaternion moveRotation;
-    bool moved = false;        // a move target was applied to the body this step
+    bool moved = false; // a move target was applied to the body this step
 
-    bool awakeBefore = false;                         // active at the start of the step
+    bool awakeBefore = false;                        // active at the start of the step
     btTransform before = btTransform::getIdentity(); // body pose at the start of the step
-    btVector3 savedVelocity{0, 0, 0};                 // velocity for contact reports
+    btVector3 savedVelocity{0, 0, 0};                // velocity for contact reports
 };
 
 struct JointRecord {
@@ -116,6 +117,7 @@ struct JointRecord {
     uint32_t generationB = 0;
     bool dirty = true;
     bool framesKnown = false;
+    bool framesToBody = false;                       // frameB is in a connected body's frame, not the world's
     btTransform frameA = btTransform::getIdentity(); // joint frame in A's object frame
     btTransform frameB = btTransform::getIdentity(); // in B's object frame, or world
 };

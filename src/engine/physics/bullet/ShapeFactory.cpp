@@ -19,9 +19,13 @@ namespace {
 // Degenerate sizes make Bullet divide by zero; a millimetre is small enough to mean "flat".
 constexpr float kMinSize = 1e-3f;
 
-float Positive(float v) { return std::max(std::fabs(v), kMinSize); }
+float Positive(float v) {
+    return std::max(std::fabs(v), kMinSize);
+}
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Radius scale across an axis and length scale along it.
 void AxisScales(Vector3 s, int axis, float& across, float& along) {
@@ -84,9 +88,12 @@ BuiltShape MakeShape(Collider& collider, Vector3 rawScale) {
         AxisScales(s, axis, across, along);
         float r = Positive(c.radius() * across);
         float cylinder = std::max(0.0f, c.height() * along - 2 * r);
-        if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-        else out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        if (axis == 0)
+            out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1)
+            out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else
+            out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
         out.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
         break;
     }
@@ -97,13 +104,17 @@ BuiltShape MakeShape(Collider& collider, Vector3 rawScale) {
         AxisScales(s, axis, across, along);
         float r = Positive(c.radius() * across);
         float half = Positive(c.height() * along) * 0.5f;
-        if (axis == 0) out.shape = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
-        else if (axis == 1) out.shape = std::make_unique<btCylinderShape>(btVector3(r, half, r));
-        else out.shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
+        if (axis == 0)
+            out.shape = std::make_unique<btCylinderShapeX>(btVector3(half, r, r));
+        else if (axis == 1)
+            out.shape = std::make_unique<btCylinderShape>(btVector3(r, half, r));
+        else
+            out.shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, half));
         out.volume = kPi * r * r * 2 * half;
         break;
     }
-    case ColliderShape::Terrain: return Terrain(static_cast<TerrainCollider&>(collider), s);
+    case ColliderShape::Terrain:
+        return Terrain(static_cast<TerrainCollider&>(collider), s);
     }
     return out;
 }

@@ -15,7 +15,7 @@ class Collider;
 namespace th::bullet {
 
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape; // null when the collider's data is unusable (logged)
+    std::unique_ptr<btCollisionShape> shape;         // null when the collider's data is unusable (logged)
     btTransform offset = btTransform::getIdentity(); // shape frame in the collider's frame
     float volume = 0;                                // m^3, for sharing a body's mass out
     std::vector<float> heights;                      // heightfield samples the shape points into

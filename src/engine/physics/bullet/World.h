@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/bullet/Records.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace th::bullet {
@@ -21,6 +23,8 @@ struct World {
 
     PairFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
+    btGjkEpaPenetrationDepthSolver boxPenetration;
+    btConvexConvexAlgorithm::CreateFunc boxBox{&boxPenetration};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

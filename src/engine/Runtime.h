@@ -1,0 +1,33 @@
+#pragma once
+// Everything a running game needs around the engine, made and wired in one place: the input
+// state, widgets, animation, audio and physics systems. The app builds one; so do tests that
+// run whole scenes. Later members are destroyed first, so the systems leave before the engine.
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/UiSystem.h"
+
+#include <memory>
+
+namespace th {
+
+class Runtime {
+public:
+    // Headless runs and tests use the recording audio backend; a window brings a real one.
+    explicit Runtime(EngineOptions options, std::unique_ptr<AudioBackend> audioBackend = nullptr);
+    ~Runtime();
+
+    Engine engine;
+    th::Input input;
+    UiSystem ui{input};
+    std::unique_ptr<AudioBackend> audioBackend;
+    AudioSystem audio;
+    AnimationSystem animation;
+    PhysicsSystem physics;
+};
+
+} // namespace th

@@ -1,0 +1,38 @@
+#include "game/menu/RateUs_Panel.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/io/Prefs.h"
+#include "game/menu/ClickSound.h"
+#include "game/state/PrefKeys.h"
+
+namespace th {
+
+void RateUs_Panel::ShowPanel() {
+    isOpen = true;
+    if (anim) anim->Play("Open");
+}
+
+void RateUs_Panel::OffPanel() {
+    isOpen = false;
+    if (anim) anim->Play("Close");
+}
+
+void RateUs_Panel::CloseClick() {
+    OffPanel();
+    PlayClickSound();
+}
+
+void RateUs_Panel::RateUsClick() {
+    Log::Warning("No services hub in this run; the store page cannot be opened");
+    Prefs::SetInt(keys::RateClick, 1);
+    OffPanel();
+}
+
+void RateUs_Panel::Reflect(Fields& f) {
+    f("anim", anim);
+    f.Handler("CloseClick", &RateUs_Panel::CloseClick);
+    f.Handler("RateUsClick", &RateUs_Panel::RateUsClick);
+}
+
+} // namespace th

@@ -1,0 +1,60 @@
+#pragma once
+// A whole game runtime (engine, widgets, animation, recording audio, physics) over a
+// temporary content folder, with every component type registered and an in-memory save store.
+
+#include "engine/Runtime.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/io/Prefs.h"
+#include "game/GameComponents.h"
+#include "packages/PackageComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace th::test {
+
+class GameTest : public ::testing::Test {
+public:
+    GameTest() {
+        content = std::filesystem::temp_directory_path() /
+                  ("trailhaul-game-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(content);
+        std::filesystem::create_directories(content / "scenes");
+        Prefs::Use(Prefs::InMemory());
+        EngineOptions options;
+        options.contentDir = content.string();
+        options.deterministicLoads = true;
+        runtime = std::make_unique<Runtime>(options);
+        RegisterPackageComponents(engine().registry());
+        RegisterGameComponents(engine().registry());
+    }
+    ~GameTest() override {
+        runtime.reset();
+        Prefs::Use(nullptr);
+        std::filesystem::remove_all(content);
+    }
+
+    Engine& engine() { return runtime->engine; }
+    NullAudioBackend& audio() { return static_cast<NullAudioBackend&>(*runtime->audioBackend); }
+    void WriteScene(const std::string& name, const std::string& json) {
+        std::ofstream(content / "scenes" / (name + ".json")) << json;
+    }
+    void Step(int frames = 1, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) engine().Step(dt);
+    }
+    void Seconds(double seconds, double dt = 0.05) { Step(int(seconds / dt + 0.5), dt); }
+    template <class T> T* Find(const std::string& path) {
+        GameObject* go = engine().activeScene().Find(path);
+        if (!go) go = engine().persistentScene().Find(path);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    std::filesystem::path content;
+    std::unique_ptr<Runtime> runtime;
+};
+
+} // namespace th::test

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the game's generated content (scenes and resources) under content/.
+
+Deterministic: the same sources give byte-identical files, so the output is committed and a
+test regenerates it into a temporary folder and compares. Run: tools/content/generate.py [OUT]
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ui  # noqa: E402
+import scenes  # noqa: E402
+
+
+def dumps(value, indent=0):
+    """JSON with one key per line, but lists of plain values (vectors, keys) kept on one line."""
+    pad = " " * indent
+    inner = " " * (indent + 1)
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [inner + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, indent + 1) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value) or all(
+                isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v) for v in value):
+            return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+        return "[\n" + ",\n".join(inner + dumps(v, indent + 1) for v in value) + "\n" + pad + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def write(root, relative, data):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(dumps(data) + "\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    for relative, data in scenes.all_files():
+        write(root, relative, data)
+
+
+if __name__ == "__main__":
+    main()

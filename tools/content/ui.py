@@ -1,0 +1,72 @@
+"""Builders for scene objects: plain dicts in the engine's scene-file shape."""
+
+
+def obj(name, components=(), children=(), **extra):
+    node = {"name": name}
+    node.update(extra)
+    if components:
+        node["components"] = list(components)
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    c.update(fields)
+    return c
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
+                anchoredPosition=list(pos), sizeDelta=list(size), pivot=list(pivot))
+
+
+def stretch():
+    """Fills its parent."""
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def canvas(name, children, sort=0):
+    return obj(name, [comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=0.5, sortOrder=sort),
+                      stretch()], children)
+
+
+def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(600, 120), font_size=64, color=(1, 1, 1, 1),
+         align=4, bold=True):
+    return obj(name, [rect(anchor, None, pos, size),
+                      comp("Text", text=value, fontSize=font_size, color=list(color), alignment=align,
+                           fontStyle=1 if bold else 0, raycastTarget=False)])
+
+
+def image(name, color, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), sprite="", children=(), anchor_max=None,
+          raycast=True):
+    return obj(name, [rect(anchor, anchor_max, pos, size),
+                      comp("Image", color=list(color), sprite=sprite, raycastTarget=raycast)], children)
+
+
+def on(target, handler, **extra):
+    binding = {"target": target, "handler": handler}
+    binding.update(extra)
+    return binding
+
+
+def button(name, label, target, handler, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 120),
+           color=(0.98, 0.62, 0.1, 1), font_size=52, interactable=True, extra=()):
+    return obj(name, [rect(anchor, None, pos, size),
+                      comp("Image", color=list(color), sprite="ui/button"),
+                      comp("Button", interactable=interactable, onClick=[on(target, handler)])],
+               [text("Label", label, (0, 0), (0, 0), (0, 0), font_size)] if label else [], **dict(extra))
+
+
+def panel(name, path, component, children, dim=(0, 0, 0, 0.6), **fields):
+    """A panel hidden at load by its own clips: a full-screen dimmer that blocks clicks once open."""
+    return obj(name, [stretch(),
+                      comp("CanvasGroup", alpha=0, blocksRaycasts=False),
+                      comp("Image", color=list(dim)),
+                      comp("Animation", sharedClips=["Animations/Panel"], playAutomatically=False),
+                      comp(component, **fields)], children)
+
+
+def box(children, size=(1100, 760), color=(0.13, 0.2, 0.33, 0.97)):
+    return image("Box", color, size=size, sprite="ui/panel", children=children)
