@@ -2,7 +2,8 @@
 """Writes the game's generated content (scenes and resources) under content/.
 
 Deterministic: the same sources give byte-identical files, so the output is committed and a
-test regenerates it into a temporary folder and compares. Run: tools/content/generate.py [OUT]
+test checks it. Run: tools/content/generate.py [OUT]   or   tools/content/generate.py --check
+(exit 1 and the names of the files that differ from what would be written).
 """
 
 import json
@@ -40,7 +41,18 @@ def write(root, relative, data):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    default_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    if sys.argv[1:] == ["--check"]:
+        stale = []
+        for relative, data in scenes.all_files():
+            path = os.path.join(default_root, relative)
+            current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if current != dumps(data) + "\n":
+                stale.append(relative)
+        for relative in stale:
+            print("content/" + relative + " differs from what tools/content/generate.py writes")
+        sys.exit(1 if stale else 0)
+    root = sys.argv[1] if len(sys.argv) > 1 else default_root
     for relative, data in scenes.all_files():
         write(root, relative, data)
 

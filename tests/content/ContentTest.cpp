@@ -1,0 +1,64 @@
+// Every scene and every resource shipped in content/ loads with the game's components and
+// without an error line.
+
+#include "GameFixture.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace th::test {
+namespace {
+
+std::filesystem::path ShippedContent() { return std::getenv("TRAILHAUL_CONTENT"); }
+
+std::vector<std::string> Files(const std::string& folder) {
+    std::vector<std::string> out;
+    auto root = ShippedContent() / folder;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().extension() == ".json") {
+            auto relative = std::filesystem::relative(entry.path(), root);
+            out.push_back(relative.replace_extension().string());
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ShippedContentTest : public GameTest {
+protected:
+    ShippedContentTest() {
+        runtime.reset();
+        EngineOptions options;
+        options.contentDir = ShippedContent().string();
+        options.deterministicLoads = true;
+        runtime = std::make_unique<Runtime>(options);
+        RegisterPackageComponents(engine().registry());
+        RegisterGameComponents(engine().registry());
+    }
+};
+
+TEST_F(ShippedContentTest, EveryResourceLoads) {
+    auto resources = Files("resources");
+    ASSERT_FALSE(resources.empty());
+    for (auto& path : resources) {
+        LogCapture log;
+        EXPECT_TRUE(Resources::Load(path)) << path;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << path;
+    }
+}
+
+TEST_F(ShippedContentTest, EverySceneLoadsAndRunsASecond) {
+    auto scenes = Files("scenes");
+    ASSERT_FALSE(scenes.empty());
+    for (auto& name : scenes) {
+        LogCapture log;
+        ASSERT_TRUE(engine().OpenScene(name)) << name;
+        Seconds(1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
+        for (auto& line : log.Lines())
+            if (line.level == LogLevel::Error) ADD_FAILURE() << name << ": " << line.text;
+    }
+}
+
+} // namespace
+} // namespace th::test
