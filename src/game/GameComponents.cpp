@@ -6,12 +6,21 @@
 #include "game/flow/Loading_Start.h"
 #include "game/gameplay/AIContoller.h"
 #include "game/gameplay/AITrigger.h"
+#include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ItemCollision.h"
+#include "game/gameplay/LevelCompletePanel.h"
+#include "game/gameplay/LevelFailedPanel.h"
 #include "game/gameplay/PausePanel.h"
+#include "game/gameplay/QuadBike.h"
+#include "game/gameplay/ScaleView.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
 #include "game/menu/Message_Panel.h"
 #include "game/menu/NoInternet_Panel.h"
 #include "game/menu/RateUs_Panel.h"
+#include "game/menu/SettingPanel.h"
+#include "game/services/GoogleMobileAdsDemoScript.h"
 
 namespace th {
 
@@ -21,12 +30,21 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<Loading_Start>("Loading_Start");
     registry.Add<AIContoller>("AIContoller");
     registry.Add<AITrigger>("AITrigger");
+    registry.Add<ControlPanel>("ControlPanel");
+    registry.Add<GameManager>("GameManager");
+    registry.Add<ItemCollision>("ItemCollision");
+    registry.Add<LevelCompletePanel>("LevelCompletePanel");
+    registry.Add<LevelFailedPanel>("LevelFailedPanel");
     registry.Add<PausePanel>("PausePanel");
+    registry.Add<QuadBike>("QuadBike");
+    registry.Add<ScaleView>("ScaleView");
     registry.Add<WeatherSet>("WeatherSet");
     registry.Add<BGSound>("BGSound");
     registry.Add<Message_Panel>("Message_Panel");
     registry.Add<NoInternet_Panel>("NoInternet_Panel");
     registry.Add<RateUs_Panel>("RateUs_Panel");
+    registry.Add<SettingPanel>("SettingPanel");
+    registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
 }
 
 } // namespace th

@@ -3,6 +3,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "packages/ads/AdsDispatcher.h"
 #include "packages/minimap/MiniMap.h"
+#include "packages/vehicle/BrakeZone.h"
+#include "packages/vehicle/Cargo.h"
+#include "packages/vehicle/GamepadInput.h"
+#include "packages/vehicle/KeyboardInput.h"
+#include "packages/vehicle/MobileControls.h"
+#include "packages/vehicle/PedalButton.h"
+#include "packages/vehicle/SteeringWheelInput.h"
+#include "packages/vehicle/TiltInput.h"
+#include "packages/vehicle/Trailer.h"
+#include "packages/vehicle/VehicleCamera.h"
+#include "packages/vehicle/VehicleController.h"
 #include "packages/weather/WeatherPanel.h"
 
 namespace th {
@@ -10,6 +21,17 @@ namespace th {
 void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<ads::AdsDispatcher>("AdsDispatcher");
     registry.Add<minimap::MiniMap>("MiniMap");
+    registry.Add<vehicle::VehicleController>("VehicleController");
+    registry.Add<vehicle::Trailer>("Trailer");
+    registry.Add<vehicle::Cargo>("Cargo");
+    registry.Add<vehicle::VehicleCamera>("VehicleCamera");
+    registry.Add<vehicle::BrakeZone>("BrakeZone");
+    registry.Add<vehicle::KeyboardInput>("KeyboardInput");
+    registry.Add<vehicle::GamepadInput>("GamepadInput");
+    registry.Add<vehicle::TiltInput>("TiltInput");
+    registry.Add<vehicle::PedalButton>("PedalButton");
+    registry.Add<vehicle::SteeringWheelInput>("SteeringWheelInput");
+    registry.Add<vehicle::MobileControls>("MobileControls");
     registry.Add<weather::WeatherPanel>("WeatherPanel");
 }
 

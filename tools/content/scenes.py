@@ -1,6 +1,7 @@
 """The game's scenes and shared resources."""
 
-from ui import obj, comp, canvas, text, image, stretch
+import gameplay
+from ui import obj, comp, canvas, text, image
 
 SKY = (0.09, 0.14, 0.24, 1)
 
@@ -57,4 +58,4 @@ def all_files():
         ("scenes/Loading_Home.json", loading_scene("Loading_Home")),
         ("scenes/Startup.json", loading_scene("Loading_Start")),
         ("scenes/Splash.json", splash_placeholder()),
-    ]
+    ] + gameplay.files()

@@ -332,8 +332,6 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
     std::unique_ptr<GameObject> go;
     if (node.contains("prefab")) {
         if (!node["prefab"].is_string()) ctx.Fail(provisional, "\"prefab\" must be a resource path");
-        if (node.contains("components"))
-            ctx.Fail(provisional, "an object made from a prefab cannot add components");
         std::string prefabPath = node["prefab"];
         std::shared_ptr<const PrefabData> nested = engine_.LoadResource(prefabPath, false).data();
         if (!nested) ctx.Fail(provisional, "no resource at path \"" + prefabPath + "\"");

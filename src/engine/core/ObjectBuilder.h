@@ -4,7 +4,8 @@
 //   {"name", "tag", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler degrees),
 //    "scale": [x,y,z] or s, "components": [{"type": "Name", "enabled": bool, <fields>}],
 //    "children": [...]}
-// or {"prefab": "Path/To/Resource", ...overrides of name, tag, active, transform, children}.
+// or {"prefab": "Path/To/Resource", ...overrides of name, tag, active, transform, and further
+// components and children added to the copy's root}.
 // References are paths of names from the file's top object(s): "Canvas/HUD/Timer". Events
 // are lists of {"target": path, "handler": "Name", "component": "Type"?, "arg": value?}.
 // Anything that does not match the code throws LoadError naming file, object and field.

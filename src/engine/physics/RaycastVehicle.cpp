@@ -24,7 +24,9 @@ using bullet::ToTh;
 
 namespace {
 
-bool InMask(const Collider& c, uint32_t mask) { return (mask >> (unsigned(c.layer()) & 31u)) & 1u; }
+bool InMask(const Collider& c, uint32_t mask) {
+    return (mask >> (unsigned(c.layer()) & 31u)) & 1u;
+}
 
 // The nearest solid a wheel ray meets. Bullet's default caster stops at the nearest object of
 // any kind, reads a trigger as "no ground" and only accepts rigid bodies (our static colliders
@@ -44,7 +46,8 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
         if (std::find(skip_.begin(), skip_.end(), object) != skip_.end()) return false;
         const bullet::Proxy* p = bullet::ProxyOf(object);
         if (!p) return false;
-        if (p->kind == bullet::Proxy::Kind::Body) return !static_cast<const bullet::BodyRecord*>(p)->solids.empty();
+        if (p->kind == bullet::Proxy::Kind::Body)
+            return !static_cast<const bullet::BodyRecord*>(p)->solids.empty();
         auto* solo = static_cast<const bullet::SoloObject*>(p);
         return !solo->trigger && InMask(*solo->entry->collider, layers_);
     }
@@ -55,7 +58,8 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
         if (p->kind == bullet::Proxy::Kind::Body) {
             auto* body = static_cast<const bullet::BodyRecord*>(p);
             size_t child = 0;
-            if (body->solids.size() > 1 && r.m_localShapeInfo) child = size_t(r.m_localShapeInfo->m_triangleIndex);
+            if (body->solids.size() > 1 && r.m_localShapeInfo)
+                child = size_t(r.m_localShapeInfo->m_triangleIndex);
             if (child >= body->solids.size()) return m_closestHitFraction;
             c = body->solids[child]->collider;
             if (!InMask(*c, layers_)) return m_closestHitFraction;
@@ -175,7 +179,9 @@ struct RaycastVehicle::Impl final : btVehicleRaycaster {
     }
 };
 
-RaycastVehicle::RaycastVehicle(Rigidbody& body) : impl_(std::make_unique<Impl>()) { impl_->body = &body; }
+RaycastVehicle::RaycastVehicle(Rigidbody& body) : impl_(std::make_unique<Impl>()) {
+    impl_->body = &body;
+}
 
 RaycastVehicle::~RaycastVehicle() = default;
 
@@ -195,17 +201,29 @@ void RaycastVehicle::SetWheelSettings(int wheel, const WheelSettings& settings) 
     impl_->settings.at(size_t(wheel)) = settings;
 }
 
-const WheelSettings& RaycastVehicle::wheelSettings(int wheel) const { return impl_->settings.at(size_t(wheel)); }
+const WheelSettings& RaycastVehicle::wheelSettings(int wheel) const {
+    return impl_->settings.at(size_t(wheel));
+}
 
-int RaycastVehicle::wheelCount() const { return int(impl_->settings.size()); }
+int RaycastVehicle::wheelCount() const {
+    return int(impl_->settings.size());
+}
 
-void RaycastVehicle::SetSteering(int wheel, float degrees) { impl_->states.at(size_t(wheel)).steering = degrees; }
+void RaycastVehicle::SetSteering(int wheel, float degrees) {
+    impl_->states.at(size_t(wheel)).steering = degrees;
+}
 
-void RaycastVehicle::SetDriveForce(int wheel, float newtons) { impl_->drive.at(size_t(wheel)) = newtons; }
+void RaycastVehicle::SetDriveForce(int wheel, float newtons) {
+    impl_->drive.at(size_t(wheel)) = newtons;
+}
 
-void RaycastVehicle::SetBrake(int wheel, float newtons) { impl_->brake.at(size_t(wheel)) = newtons; }
+void RaycastVehicle::SetBrake(int wheel, float newtons) {
+    impl_->brake.at(size_t(wheel)) = newtons;
+}
 
-void RaycastVehicle::Ignore(Rigidbody& other) { impl_->ignored.push_back(&other); }
+void RaycastVehicle::Ignore(Rigidbody& other) {
+    impl_->ignored.push_back(&other);
+}
 
 void RaycastVehicle::Step(float dt) {
     Impl& m = *impl_;
@@ -225,9 +243,11 @@ void RaycastVehicle::Step(float dt) {
     if (!record->body->isActive()) return;
     if (!m.vehicle || record->body.get() != m.chassis || record->generation != m.generation) {
         std::vector<float> rolled;
-        for (const WheelState& s : m.states) rolled.push_back(s.rotation * kDegToRad);
+        for (const WheelState& s : m.states)
+            rolled.push_back(s.rotation * kDegToRad);
         m.Rebuild(*record);
-        for (size_t i = 0; i < rolled.size(); ++i) m.vehicle->getWheelInfo(int(i)).m_rotation = rolled[i];
+        for (size_t i = 0; i < rolled.size(); ++i)
+            m.vehicle->getWheelInfo(int(i)).m_rotation = rolled[i];
     }
 
     m.world = &scene.world_->dynamics;
@@ -235,7 +255,8 @@ void RaycastVehicle::Step(float dt) {
     m.skip.push_back(record->body.get());
     for (const Ref<Rigidbody>& other : m.ignored)
         if (other)
-            if (bullet::BodyRecord* r = Impl::RecordOf(scene, *other); r && r->body) m.skip.push_back(r->body.get());
+            if (bullet::BodyRecord* r = Impl::RecordOf(scene, *other); r && r->body)
+                m.skip.push_back(r->body.get());
 
     m.Apply(*record, dt);
     m.castIndex = 0;
@@ -243,10 +264,13 @@ void RaycastVehicle::Step(float dt) {
     m.Read();
 }
 
-const WheelState& RaycastVehicle::wheel(int index) const { return impl_->states.at(size_t(index)); }
+const WheelState& RaycastVehicle::wheel(int index) const {
+    return impl_->states.at(size_t(index));
+}
 
 int RaycastVehicle::groundedWheels() const {
-    return int(std::count_if(impl_->states.begin(), impl_->states.end(), [](const WheelState& s) { return s.grounded; }));
+    return int(std::count_if(impl_->states.begin(), impl_->states.end(),
+                             [](const WheelState& s) { return s.grounded; }));
 }
 
 Vector3 RaycastVehicle::WheelLocalPosition(int index) const {
@@ -259,7 +283,8 @@ Vector3 RaycastVehicle::WheelLocalPosition(int index) const {
 
 Quaternion RaycastVehicle::WheelLocalRotation(int index) const {
     const WheelState& s = impl_->states.at(size_t(index));
-    return Quaternion::AngleAxis(s.steering, Vector3::Up()) * Quaternion::AngleAxis(s.rotation, Vector3::Right());
+    return Quaternion::AngleAxis(s.steering, Vector3::Up()) *
+           Quaternion::AngleAxis(s.rotation, Vector3::Right());
 }
 
 } // namespace th

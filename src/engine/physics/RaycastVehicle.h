@@ -37,7 +37,7 @@ class Rigidbody;
 struct WheelSettings {
     // Top of the suspension travel, local to the body's object (scaled with it), metres.
     Vector3 hardPoint{};
-    float radius = 0.3f;               // metres
+    float radius = 0.3f;                // metres
     float suspensionRestLength = 0.25f; // metres from the hard point to the wheel centre, unloaded
     float maxSuspensionTravel = 0.25f;  // metres the wheel may move from rest either way
     float suspensionStiffness = 35;     // per kg of body mass

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "game/menu/ClickSound.h"
+#include "game/services/GoogleMobileAdsDemoScript.h"
 #include "game/state/PrefKeys.h"
 
 namespace th {
@@ -24,7 +25,8 @@ void RateUs_Panel::CloseClick() {
 }
 
 void RateUs_Panel::RateUsClick() {
-    Log::Warning("No services hub in this run; the store page cannot be opened");
+    if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->RateUs();
+    else Log::Warning("No services hub in this run; the store page cannot be opened");
     Prefs::SetInt(keys::RateClick, 1);
     OffPanel();
 }

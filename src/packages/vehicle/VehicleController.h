@@ -12,8 +12,8 @@
 //  - Brake slows a bike moving forwards; below 1 km/h or rolling backwards it reverses with
 //    reverseForce up to reverseSpeedKmh. Throttle while rolling backwards brakes first.
 //  - Handbrake brakes the wheels marked handbrake with handbrakeForce and cuts their drive.
-//  - No pedal: rollingResistance on every wheel, and below holdSpeedKmh the full brake holds
-//    the bike (no creeping down slopes).
+//  - No pedal: rollingResistance on every wheel; once the bike is below holdSpeedKmh the full
+//    brake holds it until a pedal is pressed (no creeping down slopes, no rolling off a spawn).
 //  - Steering turns the steered wheels up to maxSteerAngle, shrinking to highSpeedSteering of
 //    it at top speed, and moves at steerSpeed degrees per second.
 //  - A stopped engine (ToggleEngine, StopEngine) gives no drive; brakes still work.
@@ -30,6 +30,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/VehicleControls.h"
 #include "packages/vehicle/Wheels.h"
 
@@ -41,8 +42,6 @@ class Rigidbody;
 }
 
 namespace th::vehicle {
-
-class Trailer;
 
 class VehicleController : public Behaviour {
 public:
@@ -99,6 +98,8 @@ public:
     float steerAngle() const { return steer_; }
     int groundedWheels() const;
     const WheelState& wheelState(int index) const;
+    // Standing with no pedal: the brakes hold the bike (and its trailer holds too).
+    bool holding() const { return holding_; }
 
     // Caps the speed at the next fixed step (call every step the cap applies).
     void LimitSpeed(float kmh);
@@ -122,6 +123,7 @@ private:
     bool engineRunning_ = true;
     float steer_ = 0;
     float throttle_ = 0;
+    bool holding_ = true;
     float speedLimit_ = std::numeric_limits<float>::infinity();
     Quaternion steeringWheelRest_;
 };

@@ -1,6 +1,7 @@
 #include "packages/vehicle/Wheels.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace th::vehicle {
@@ -54,6 +55,33 @@ void WheelSet::PlaceVisuals(const Transform& body, const std::vector<Wheel>& whe
         Vector3 at = body.TransformPoint(vehicle_->WheelLocalPosition(int(i)));
         wheels[i].visual->SetPositionAndRotation(at, turn * vehicle_->WheelLocalRotation(int(i)) * visualRest_[i]);
     }
+}
+
+} // namespace th::vehicle
+
+namespace th::vehicle {
+
+void WheelSet::HoldOnSlope(Rigidbody& body, float kg, float dt) const {
+    if (!vehicle_) return;
+    Vector3 normal{};
+    float grip = 0;
+    for (int i = 0; i < vehicle_->wheelCount(); ++i) {
+        const WheelState& w = vehicle_->wheel(i);
+        if (!w.grounded) continue;
+        normal += w.contactNormal;
+        grip += w.suspensionForce * vehicle_->wheelSettings(i).frictionSlip;
+    }
+    normal = normal.Normalized();
+    if (normal == Vector3::Zero()) return;
+    // What is left of the speed along the ground goes too, while the tyres can take it.
+    Vector3 v = body.velocity();
+    Vector3 slide = v - normal * Vector3::Dot(v, normal);
+    if (slide.Length() * kg <= grip * dt) body.SetVelocity(v - slide);
+    Vector3 g = Physics::gravity();
+    Vector3 force = (g - normal * Vector3::Dot(g, normal)) * -kg;
+    float size = force.Length();
+    if (size > grip) force = force * (grip / size);
+    body.AddForce(force);
 }
 
 } // namespace th::vehicle

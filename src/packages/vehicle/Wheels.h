@@ -60,6 +60,11 @@ public:
     const RaycastVehicle& vehicle() const { return *vehicle_; }
     // Moves each wheel's visual to its wheel (after the physics step, for the frame's view).
     void PlaceVisuals(const Transform& body, const std::vector<Wheel>& wheels);
+    // For a parked vehicle, after its Step: stops `body` along the ground under its wheels and
+    // pushes it against the pull of gravity along that ground on `kg`, up to what the tyres
+    // grip. Wheel brakes act before the physics step on the speed they see then, and the hitch
+    // trades speed between bike and trailer, so without this a parked rig creeps downhill.
+    void HoldOnSlope(Rigidbody& body, float kg, float dt) const;
 
 private:
     std::unique_ptr<RaycastVehicle> vehicle_;

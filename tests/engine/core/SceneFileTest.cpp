@@ -199,12 +199,15 @@ TEST_F(SceneFileTest, APrefabIsCopiedUnderAParentWithItsOwnPlacement) {
 
 TEST_F(SceneFileTest, NestedPrefabsTakeOverrides) {
     WriteResource("UI/Panel", R"({"name": "Panel", "components": [{"type": "Probe"}]})");
-    WriteScene("S", R"({"objects": [{"prefab": "UI/Panel", "name": "PausePanel", "active": false},
+    WriteScene("S", R"({"objects": [{"prefab": "UI/Panel", "name": "PausePanel", "active": false,
+                                      "components": [{"type": "Settings", "title": "added"}]},
         {"name": "User", "components": [{"type": "Settings", "probe": "PausePanel"}]}]})");
     ASSERT_TRUE(engine->OpenScene("S"));
     GameObject* panel = engine->activeScene().Find("PausePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
+    ASSERT_NE(panel->GetComponent<Settings>(), nullptr);
+    EXPECT_EQ(panel->GetComponent<Settings>()->title, "added");
     EXPECT_TRUE(engine->activeScene().Find("User")->GetComponent<Settings>()->probe);
 }
 

@@ -164,6 +164,26 @@ TEST_F(PhysicsTest, ABoxOnAHeightfieldComesToRestOnThePlateauUnderIt) {
     EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::Identity()), 0.5f);
 }
 
+class PhysicsContinuous : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+// A heightfield has no thickness: without continuous collision almost every one of these goes
+// through.
+TEST_P(PhysicsContinuous, ASmallBoxAt25MetresASecondDoesNotPassThroughAHeightfield) {
+    GameObject* ground = engine->CreateObject("Terrain");
+    ground->transform().SetPosition({-10, 0, -10});
+    auto* terrain = ground->AddComponent<TerrainCollider>();
+    terrain->SetCellSize(2);
+    terrain->SetHeights(11, 11, std::vector<float>(121, 0.0f));
+    GameObject* box = Box("Cargo", {0.3f, 5 + 0.05f * float(GetParam()), 0.7f}, {0.28f, 0.28f, 0.28f}, 12);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetContinuousCollision(true);
+    rb->SetVelocity({0, -25, 0});
+    Frames(50);
+    EXPECT_NEAR(box->transform().position().y, 0.14f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsContinuous, ::testing::Range(0, 20));
+
 struct HitchCase {
     const char* name;
     Vector3 torque; // N m about world axes

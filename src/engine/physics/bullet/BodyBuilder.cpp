@@ -54,7 +54,8 @@ void PhysicsScene::ApplySettings(BodyRecord& record) {
     body.setGravity(falls ? ToBt(gravity_) : btVector3(0, 0, 0));
     if (rb.continuousCollision()) {
         body.setCcdMotionThreshold(0.5f * record.minExtent);
-        body.setCcdSweptSphereRadius(0.25f * record.minExtent);
+        // The largest sphere inside the shape: it stops where the shape would, without sinking in.
+        body.setCcdSweptSphereRadius(0.45f * record.minExtent);
     } else {
         body.setCcdMotionThreshold(0);
         body.setCcdSweptSphereRadius(0);

@@ -40,6 +40,20 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 } // namespace
 
+BoxBoxAlgorithms::BoxBoxAlgorithms(btCollisionAlgorithmCreateFunc* exactBoxBox) : exact(exactBoxBox) {
+    convex.m_numPerturbationIterations = 3;
+    convex.m_minimumPointsPerturbationThreshold = 3;
+}
+
+btCollisionAlgorithm* BoxBoxAlgorithms::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                 const btCollisionObjectWrapper* a,
+                                                                 const btCollisionObjectWrapper* b) {
+    bool trigger =
+        !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
+    return (trigger ? exact : static_cast<btCollisionAlgorithmCreateFunc*>(&convex))
+        ->CreateCollisionAlgorithm(info, a, b);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -49,13 +63,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 }
 
 World::World(Vector3 gravity) {
-    // Bullet's own box-box routine finds no contact for boxes a hair apart: a resting box whose
-    // cached contacts are dropped (re-added on a kinematic toggle, teleported, rebuilt) falls
-    // through the ground for a step before it is caught. The general convex routine sees
-    // contacts before they touch; perturbing it while a pair has fewer than three points gives
-    // a new contact a full face at once.
-    boxBox.m_numPerturbationIterations = 3;
-    boxBox.m_minimumPointsPerturbationThreshold = 3;
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
     dynamics.setGravity(ToBt(gravity));
     // Only moving objects need new bounds each step; what we move by hand we update ourselves.

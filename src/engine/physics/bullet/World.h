@@ -16,6 +16,23 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Box against box: Bullet's own routine finds no contact for boxes a hair apart, so a resting
+// box whose cached contacts are dropped (re-added on a kinematic toggle, teleported, rebuilt)
+// falls for a step before it is caught. Solid pairs use the general convex routine instead,
+// which sees contacts before they touch, perturbed while a pair has under three points so a new
+// contact gets a whole face at once. Pairs with a trigger keep Bullet's routine: it is exact and
+// cheap for deep overlap, where the convex one would solve a penetration every step.
+struct BoxBoxAlgorithms final : btCollisionAlgorithmCreateFunc {
+    explicit BoxBoxAlgorithms(btCollisionAlgorithmCreateFunc* exact);
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override;
+
+    btCollisionAlgorithmCreateFunc* exact;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btConvexConvexAlgorithm::CreateFunc convex{&penetration};
+};
+
 struct World {
     explicit World(Vector3 gravity);
     World(const World&) = delete;
@@ -23,8 +40,7 @@ struct World {
 
     PairFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
-    btGjkEpaPenetrationDepthSolver boxPenetration;
-    btConvexConvexAlgorithm::CreateFunc boxBox{&boxPenetration};
+    BoxBoxAlgorithms boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

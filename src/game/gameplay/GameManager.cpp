@@ -1,0 +1,135 @@
+#include "game/gameplay/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/io/Prefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/AIContoller.h"
+#include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/LevelCompletePanel.h"
+#include "game/gameplay/LevelFailedPanel.h"
+#include "game/gameplay/PausePanel.h"
+#include "game/gameplay/QuadBike.h"
+#include "game/menu/Message_Panel.h"
+#include "game/menu/RateUs_Panel.h"
+#include "game/menu/BGSound.h"
+#include "game/state/PrefKeys.h"
+
+#include <algorithm>
+#include <string>
+
+namespace th {
+
+Ref<GameManager> GameManager::Manager;
+LevelComplete GameManager::Completed;
+LevelFailed GameManager::Failed;
+
+namespace {
+
+int InRange(const char* key, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    int fixed = std::clamp(value, lo, hi);
+    Log::Warning(std::string("\"") + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(lo) +
+                 ".." + std::to_string(hi) + "; playing " + std::to_string(fixed));
+    return fixed;
+}
+
+} // namespace
+
+void GameManager::Awake() {
+    currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+    Manager = this;
+    for (int i = 0; playerPositionsParent && i < playerPositionsParent->childCount(); ++i)
+        playerPositions_.push_back(playerPositionsParent->GetChild(i));
+    for (int i = 0; finishPointPositionsParent && i < finishPointPositionsParent->childCount(); ++i)
+        finishPointPositions_.push_back(finishPointPositionsParent->GetChild(i));
+
+    Instantiate(Resources::Load("LevelMode/Level_" + std::to_string(currentLevel)));
+
+    int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
+    if (GameObject* copy = Instantiate(Resources::Load("QuadBikes/QuadBike_" + std::to_string(bike)))) {
+        player = copy->GetComponent<vehicle::VehicleController>();
+        // The bikes are the vehicle package's; the finish test is the game's own part of them.
+        if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
+    }
+    if (!player) {
+        Log::Error("QuadBikes/QuadBike_" + std::to_string(bike) + " has no vehicle controller");
+        return;
+    }
+    if (miniMap) miniMap->SetTarget(&player->gameObject());
+    if (aIContoller) aIContoller->player = &player->transform();
+}
+
+void GameManager::Start() {
+    size_t index = size_t(currentLevel - 1);
+    if (finishPoint && index < finishPointPositions_.size() && finishPointPositions_[index]) {
+        finishPoint->SetPosition(finishPointPositions_[index]->position());
+        finishPoint->SetRotation(finishPointPositions_[index]->rotation());
+    }
+    if (player && index < playerPositions_.size() && playerPositions_[index]) {
+        player->transform().SetPosition(playerPositions_[index]->position());
+        player->transform().SetRotation(playerPositions_[index]->rotation());
+    }
+    StartRoutine(AddTrollyItems());
+    if (Prefs::GetInt(keys::Music) == 0 && BGSound::Instance) {
+        BGSound::Instance->SplashMusicStop();
+        BGSound::Instance->GamePlayMusicPlay();
+    }
+}
+
+Routine GameManager::AddTrollyItems() {
+    co_await WaitForSeconds{0.2f};
+    LoadCargo();
+}
+
+void GameManager::LoadCargo() {
+    if (!player || !player->attachedTrailer()) return;
+    // Each item's Cargo behaviour gives it the trailer's motion as it wakes.
+    trollyItems = Instantiate(Resources::Load("LevelItems/Level " + std::to_string(currentLevel) + " Items"),
+                              &player->attachedTrailer()->transform());
+}
+
+void GameManager::GameOver(bool isCompleted, Transform* child) {
+    if (child) child->SetParent(&transform());
+    if (isGameOver) return;
+    isGameOver = true;
+    if (player) {
+        player->ToggleEngine();
+        player->rigidbody()->SetVelocity(Vector3::Zero());
+        if (vehicle::Trailer* trailer = player->attachedTrailer()) {
+            Rigidbody* body = trailer->rigidbody();
+            body->SetVelocity(Vector3::Zero());
+            body->SetIsKinematic(true);
+            body->SetIsKinematic(false);
+        }
+    }
+    float seconds = controlPanel ? controlPanel->timer : 0;
+    if (isCompleted) Completed.Invoke(seconds);
+    else Failed.Invoke(seconds);
+}
+
+void GameManager::ResumeGame() {
+    if (trollyItems) Destroy(trollyItems.Get());
+    LoadCargo();
+    if (player) player->ToggleEngine();
+    for (int i = 0; i < transform().childCount(); ++i) Destroy(&transform().GetChild(i)->gameObject());
+    isGameOver = false;
+    if (controlPanel) controlPanel->StartRoutine(controlPanel->TimerRoutine());
+}
+
+void GameManager::Reflect(Fields& f) {
+    f("finishPoint", finishPoint);
+    f("playerPositionsParent", playerPositionsParent);
+    f("finishPointPositionsParent", finishPointPositionsParent);
+    f("miniMap", miniMap);
+    f("aIContoller", aIContoller);
+    f("controlPanel", controlPanel);
+    f("pausePanel", pausePanel);
+    f("levelCompletePanel", levelCompletePanel);
+    f("levelFailedPanel", levelFailedPanel);
+    f("message_Panel", message_Panel);
+    f("rateUs_Panel", rateUs_Panel);
+}
+
+} // namespace th

@@ -1,0 +1,67 @@
+#pragma once
+// The mission controller of a gameplay scene: builds the mission chosen in the menu, places
+// the bike and the finish, loads the cargo, and is the one place where a mission ends.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "packages/minimap/MiniMap.h"
+#include "packages/vehicle/VehicleController.h"
+
+#include <vector>
+
+namespace th {
+
+class AIContoller;
+class ControlPanel;
+class LevelCompletePanel;
+class LevelFailedPanel;
+class Message_Panel;
+class PausePanel;
+class RateUs_Panel;
+
+// The result events carry the HUD's elapsed seconds.
+class LevelComplete : public Event<float> {};
+class LevelFailed : public Event<float> {};
+
+class GameManager : public Behaviour {
+public:
+    static Ref<GameManager> Manager;
+    static LevelComplete Completed;
+    static LevelFailed Failed;
+
+    Ref<Transform> finishPoint;
+    Ref<Transform> playerPositionsParent;
+    Ref<Transform> finishPointPositionsParent;
+    Ref<vehicle::VehicleController> player;
+    Ref<minimap::MiniMap> miniMap;
+    int currentLevel = 1;
+    Ref<AIContoller> aIContoller;
+    Ref<GameObject> trollyItems;
+    Ref<ControlPanel> controlPanel;
+    Ref<PausePanel> pausePanel;
+    Ref<LevelCompletePanel> levelCompletePanel;
+    Ref<LevelFailedPanel> levelFailedPanel;
+    Ref<Message_Panel> message_Panel;
+    Ref<RateUs_Panel> rateUs_Panel;
+    bool isGameOver = false;
+
+    void Awake() override;
+    void Start() override;
+    // Ends the mission once: freezes the bike and its trailer and raises Completed or Failed.
+    // A given child (a fallen cargo item) is moved under this controller even when over.
+    void GameOver(bool isCompleted, Transform* child);
+    // Continues a failed mission with a fresh load of cargo, the engine on and the timer on.
+    void ResumeGame();
+
+    void Reflect(Fields& f) override;
+
+private:
+    Routine AddTrollyItems();
+    void LoadCargo();
+
+    std::vector<Ref<Transform>> playerPositions_;
+    std::vector<Ref<Transform>> finishPointPositions_;
+};
+
+} // namespace th

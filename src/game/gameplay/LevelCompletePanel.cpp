@@ -1,0 +1,100 @@
+#include "game/gameplay/LevelCompletePanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/io/Prefs.h"
+#include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menu/ClickSound.h"
+#include "game/menu/RateUs_Panel.h"
+#include "game/services/RewardedVideos.h"
+#include "game/state/PrefKeys.h"
+
+#include <string>
+
+namespace th {
+
+void LevelCompletePanel::Start() { anim_ = gameObject().GetComponent<Animation>(); }
+
+void LevelCompletePanel::OnEnable() { GameManager::Completed.Add(this, &LevelCompletePanel::GameManager_Completed); }
+
+void LevelCompletePanel::OnDisable() {
+    GameManager::Completed.Remove(this, &LevelCompletePanel::GameManager_Completed);
+}
+
+void LevelCompletePanel::GameManager_Completed(float seconds) {
+    if (GameManager::Manager && GameManager::Manager->controlPanel)
+        GameManager::Manager->controlPanel->StopAllRoutines();
+    ShowPanel(seconds);
+}
+
+int LevelCompletePanel::Reward(int mission, float seconds) {
+    int whole = static_cast<int>(seconds);
+    int base = mission * 100;
+    return base + (whole == 0 ? 0 : base / whole);
+}
+
+void LevelCompletePanel::ShowPanel(float seconds) {
+    if (!anim_) anim_ = gameObject().GetComponent<Animation>();
+    if (anim_) anim_->Play("Open");
+    if (time) time->text = std::to_string(static_cast<int>(seconds)) + " Sec";
+    int mission = Prefs::GetInt(keys::Mission);
+    money_ = Reward(mission, seconds);
+    if (earning) earning->text = "$ " + std::to_string(money_);
+    Prefs::SetInt(keys::GameCoins, Prefs::GetInt(keys::GameCoins) + money_);
+    UnlockNextLevel();
+    if (nextBt) nextBt->gameObject().SetActive(mission < keys::kMissionCount);
+    if (mission % 3 == 0 && Prefs::GetInt(keys::RateClick) == 0 && GameManager::Manager &&
+        GameManager::Manager->rateUs_Panel)
+        GameManager::Manager->rateUs_Panel->ShowPanel();
+}
+
+void LevelCompletePanel::OffPanel() {
+    if (anim_) anim_->Play("Close");
+}
+
+void LevelCompletePanel::UnlockNextLevel() {
+    int mission = Prefs::GetInt(keys::Mission);
+    if (mission < keys::kMissionCount) Prefs::SetInt(keys::MissionUnlock(mission + 1), 1);
+}
+
+void LevelCompletePanel::RewardSuccess() {
+    money_ *= 2;
+    if (earning) earning->text = "$ " + std::to_string(money_);
+    Prefs::SetInt(keys::GameCoins, Prefs::GetInt(keys::GameCoins) + money_ / 2);
+    if (rewardBt) rewardBt->interactable = false;
+}
+
+void LevelCompletePanel::NextClick() {
+    int mission = Prefs::GetInt(keys::Mission);
+    if (mission >= keys::kMissionCount) return; // the button is hidden after the last mission
+    Prefs::SetInt(keys::Mission, mission + 1);
+    SceneManager::LoadScene("Loading");
+    PlayClickSound();
+}
+
+void LevelCompletePanel::RestartClick() {
+    PlayClickSound();
+    SceneManager::LoadScene("Loading");
+}
+
+void LevelCompletePanel::HomeClick() {
+    PlayClickSound();
+    Prefs::SetInt(keys::HomeClick, 1);
+    SceneManager::LoadScene("Loading_Home");
+}
+
+void LevelCompletePanel::DoubleCoinsClick() { ShowRewardedVideo(); }
+
+void LevelCompletePanel::Reflect(Fields& f) {
+    f("earning", earning);
+    f("time", time);
+    f("rewardBt", rewardBt);
+    f("nextBt", nextBt);
+    f.Handler("NextClick", &LevelCompletePanel::NextClick);
+    f.Handler("RestartClick", &LevelCompletePanel::RestartClick);
+    f.Handler("HomeClick", &LevelCompletePanel::HomeClick);
+    f.Handler("DoubleCoinsClick", &LevelCompletePanel::DoubleCoinsClick);
+}
+
+} // namespace th

@@ -1,0 +1,86 @@
+#include "game/gameplay/LevelFailedPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/io/Prefs.h"
+#include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/menu/ClickSound.h"
+#include "game/services/RewardedVideos.h"
+#include "game/state/PrefKeys.h"
+
+#include <string>
+
+namespace th {
+
+void LevelFailedPanel::Start() { anim_ = gameObject().GetComponent<Animation>(); }
+
+void LevelFailedPanel::OnEnable() { GameManager::Failed.Add(this, &LevelFailedPanel::GameManager_Failed); }
+
+void LevelFailedPanel::OnDisable() { GameManager::Failed.Remove(this, &LevelFailedPanel::GameManager_Failed); }
+
+void LevelFailedPanel::GameManager_Failed(float seconds) {
+    if (GameManager::Manager && GameManager::Manager->controlPanel)
+        GameManager::Manager->controlPanel->StopAllRoutines();
+    ShowPanel(seconds);
+}
+
+void LevelFailedPanel::ShowPanel(float seconds) {
+    if (isOpen) return;
+    isOpen = true;
+    int mission = Prefs::GetInt(keys::Mission);
+    if (!anim_) anim_ = gameObject().GetComponent<Animation>();
+    if (anim_) anim_->Play("Open");
+    if (time) time->text = std::to_string(static_cast<int>(seconds)) + " Sec";
+    if (earning) earning->text = "$ 0";
+    if (nextBt) nextBt->interactable = Prefs::GetInt(keys::MissionUnlock(mission + 1)) == 1;
+}
+
+void LevelFailedPanel::OffPanel() {
+    if (anim_) anim_->Play("Close");
+    isOpen = false;
+}
+
+void LevelFailedPanel::ResumeSuccess() {
+    OffPanel();
+    if (rewardBt) rewardBt->interactable = false;
+    if (GameManager::Manager) GameManager::Manager->ResumeGame();
+}
+
+void LevelFailedPanel::NextClick() {
+    PlayClickSound();
+    Prefs::SetInt(keys::Mission, Prefs::GetInt(keys::Mission) + 1);
+    SceneManager::LoadScene("Loading");
+}
+
+void LevelFailedPanel::RestartClick() {
+    PlayClickSound();
+    SceneManager::LoadScene("Loading");
+}
+
+void LevelFailedPanel::HomeClick() {
+    PlayClickSound();
+    Prefs::SetInt(keys::HomeClick, 1);
+    SceneManager::LoadScene("Loading_Home");
+}
+
+void LevelFailedPanel::BackClick() {
+    PlayClickSound();
+    OffPanel();
+}
+
+void LevelFailedPanel::ResumeClick() { ShowRewardedVideo(); }
+
+void LevelFailedPanel::Reflect(Fields& f) {
+    f("earning", earning);
+    f("time", time);
+    f("nextBt", nextBt);
+    f("rewardBt", rewardBt);
+    f.Handler("NextClick", &LevelFailedPanel::NextClick);
+    f.Handler("RestartClick", &LevelFailedPanel::RestartClick);
+    f.Handler("HomeClick", &LevelFailedPanel::HomeClick);
+    f.Handler("BackClick", &LevelFailedPanel::BackClick);
+    f.Handler("ResumeClick", &LevelFailedPanel::ResumeClick);
+}
+
+} // namespace th
