@@ -21,6 +21,7 @@ function(trailhaul_test target timeout)
     add_executable(${target} ${ARGN})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     trailhaul_warnings(${target})
+    target_compile_definitions(${target} PRIVATE TRAILHAUL_SOURCE_CONTENT="${CMAKE_SOURCE_DIR}/content")
     add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
     set_tests_properties(${target} PROPERTIES TIMEOUT ${timeout}
         ENVIRONMENT "TRAILHAUL_CONTENT=${CMAKE_SOURCE_DIR}/content;SDL_AUDIODRIVER=dummy")

@@ -17,7 +17,8 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 const char* Usage() {
     return "usage: trailhaul [--headless] [--prefs FILE] [--settings FILE] [--content DIR] [--scene NAME]\n"
            "                 [--frames N | --seconds S] [--fixed-dt SECONDS] [--screenshot FILE]\n"
-           "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--log FILE]\n";
+           "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--log FILE]\n"
+           "                 [--debug-draw]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +36,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         std::string v;
         if (a == "--headless") cl.headless = true;
         else if (a == "--autoplay") cl.autoplay = true;
+        else if (a == "--debug-draw") cl.debugDraw = true;
         else if (a == "--prefs") { if (!value(cl.prefsFile)) return {}; }
         else if (a == "--settings") { if (!value(cl.settingsFile)) return {}; }
         else if (a == "--content") { if (!value(cl.contentDir)) return {}; }

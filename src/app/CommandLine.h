@@ -22,6 +22,7 @@ struct CommandLine {
     std::string mode;
     std::optional<int> bike;
     std::string logFile;
+    bool debugDraw = false;
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

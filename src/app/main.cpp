@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/net/WebRequest.h"
 #include "game/GameComponents.h"
 #include "packages/PackageComponents.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     EngineOptions options;
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     options.deterministicLoads = cl.headless;
+    LineRenderer::debugDraw = cl.debugDraw;
     // Missing or broken settings are logged; the features that need them say so when used.
     Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
     Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);

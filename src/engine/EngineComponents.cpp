@@ -4,6 +4,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/CylinderCollider.h"
@@ -43,6 +46,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Animation>("Animation");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<AudioListener>("AudioListener");
+    registry.Add<Camera>("Camera");
+    registry.Add<Renderer>("Renderer");
+    registry.Add<LineRenderer>("LineRenderer");
     registry.Add<Rigidbody>("Rigidbody");
     registry.Add<BoxCollider>("BoxCollider");
     registry.Add<SphereCollider>("SphereCollider");

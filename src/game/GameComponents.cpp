@@ -7,6 +7,8 @@
 #include "game/gameplay/AIContoller.h"
 #include "game/gameplay/AITrigger.h"
 #include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/DestroyGameObject.h"
+#include "game/gameplay/DrawLines.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ItemCollision.h"
 #include "game/gameplay/LevelCompletePanel.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<AIContoller>("AIContoller");
     registry.Add<AITrigger>("AITrigger");
     registry.Add<ControlPanel>("ControlPanel");
+    registry.Add<DestroyGameObject>("DestroyGameObject");
+    registry.Add<DrawLines>("DrawLines");
     registry.Add<GameManager>("GameManager");
     registry.Add<ItemCollision>("ItemCollision");
     registry.Add<LevelCompletePanel>("LevelCompletePanel");

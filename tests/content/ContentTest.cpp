@@ -10,11 +10,9 @@
 namespace th::test {
 namespace {
 
-std::filesystem::path ShippedContent() { return std::getenv("TRAILHAUL_CONTENT"); }
-
 std::vector<std::string> Files(const std::string& folder) {
     std::vector<std::string> out;
-    auto root = ShippedContent() / folder;
+    auto root = std::filesystem::path(GameTest::ShippedContent()) / folder;
     for (auto& entry : std::filesystem::recursive_directory_iterator(root))
         if (entry.path().extension() == ".json") {
             auto relative = std::filesystem::relative(entry.path(), root);
@@ -29,7 +27,7 @@ protected:
     ShippedContentTest() {
         runtime.reset();
         EngineOptions options;
-        options.contentDir = ShippedContent().string();
+        options.contentDir = ShippedContent();
         options.deterministicLoads = true;
         runtime = std::make_unique<Runtime>(options);
         RegisterPackageComponents(engine().registry());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,9 +21,9 @@ namespace th::test {
 class GameTest : public ::testing::Test {
 public:
     GameTest() {
-        content = std::filesystem::temp_directory_path() /
-                  ("trailhaul-game-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        content = std::filesystem::temp_directory_path() / ("trailhaul-game-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(content);
         std::filesystem::create_directories(content / "scenes");
         Prefs::Use(Prefs::InMemory());
@@ -51,6 +53,12 @@ public:
         GameObject* go = engine().activeScene().Find(path);
         if (!go) go = engine().persistentScene().Find(path);
         return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    // The content the game ships: CTest passes its folder; run by hand, the source tree's.
+    static std::string ShippedContent() {
+        const char* dir = std::getenv("TRAILHAUL_CONTENT");
+        return dir && *dir ? dir : TRAILHAUL_SOURCE_CONTENT;
     }
 
     std::filesystem::path content;

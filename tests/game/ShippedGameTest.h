@@ -10,7 +10,7 @@ public:
     ShippedGameTest() {
         runtime.reset();
         EngineOptions options;
-        options.contentDir = std::getenv("TRAILHAUL_CONTENT");
+        options.contentDir = ShippedContent();
         options.deterministicLoads = true;
         runtime = std::make_unique<Runtime>(options);
         RegisterPackageComponents(engine().registry());

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace th::test {
@@ -39,9 +40,9 @@ void Single::Awake() {
 }
 
 EngineTest::EngineTest() {
-    content = std::filesystem::temp_directory_path() /
-              ("trailhaul-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_'); // parameterised names hold slashes
+    content = std::filesystem::temp_directory_path() / ("trailhaul-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(content);
     std::filesystem::create_directories(content / "scenes");
     std::filesystem::create_directories(content / "resources");
