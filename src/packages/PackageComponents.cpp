@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "packages/ads/AdsDispatcher.h"
 #include "packages/minimap/MiniMap.h"
+#include "packages/vehicle/Autopilot.h"
+#include "packages/vehicle/Route.h"
 #include "packages/vehicle/BrakeZone.h"
 #include "packages/vehicle/Cargo.h"
 #include "packages/vehicle/GamepadInput.h"
@@ -21,6 +23,8 @@ namespace th {
 void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<ads::AdsDispatcher>("AdsDispatcher");
     registry.Add<minimap::MiniMap>("MiniMap");
+    registry.Add<vehicle::Autopilot>("Autopilot");
+    registry.Add<vehicle::Route>("Route");
     registry.Add<vehicle::VehicleController>("VehicleController");
     registry.Add<vehicle::Trailer>("Trailer");
     registry.Add<vehicle::Cargo>("Cargo");

@@ -46,21 +46,22 @@ def mission_resource(n):
     x, z, _, length = mission_layout(n)
     bumps = []
     count = 1 + n // 5
-    height = 0.04 + 0.004 * n
+    height = 0.03 + 0.0015 * n
     for i in range(count):
         along = 15.0 + (length - 25.0) * (i + 0.5) / count
         bumps.append(static_box("Bump %d" % i, (x, height / 2, z + along), (4.0, height, 0.6)))
+    route = obj("Route", [comp("Route")], [obj(str(i), position=[x, 0, z + length * i / 4.0]) for i in range(5)])
     side = 4.5
     walls = [static_box("Fence L", (x - side, 0.5, z + length / 2), (0.2, 1.0, length + 10)),
              static_box("Fence R", (x + side, 0.5, z + length / 2), (0.2, 1.0, length + 10))]
-    return obj("Level_%d" % n, children=bumps + walls)
+    return obj("Level_%d" % n, children=[route] + bumps + walls)
 
 
 def cargo_resource(n):
-    """Cargo for mission n: one to six 12 kg boxes stacked on the bed."""
+    """Cargo for mission n: one to six 12 kg boxes side by side on the bed."""
     count = min(6, 1 + (n - 1) // 7)
     items = []
-    spots = [(-0.22, 0, -0.3), (0.22, 0, -0.3), (-0.22, 0, 0.2), (0.22, 0, 0.2), (0, 0.41, -0.05), (0, 0.82, -0.05)]
+    spots = [(-0.23, 0, 0.0), (0.23, 0, 0.0), (-0.23, 0, 0.42), (0.23, 0, 0.42), (-0.23, 0, -0.42), (0.23, 0, -0.42)]
     for i in range(count):
         sx, sy, sz = spots[i]
         items.append(obj("Box %d" % i, [
