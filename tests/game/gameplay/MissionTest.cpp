@@ -162,6 +162,38 @@ TEST_F(MissionTest, LosingCargoFailsOnceAndAResumeContinuesWithFreshCargo) {
     GameManager::Failed.RemoveListener(token);
 }
 
+TEST_F(MissionTest, AResumedMissionCanStillBeCompleted) {
+    EnterMission(1);
+    Seconds(1.5, 1.0 / 60);
+    DropOnGround(Game().trollyItems->GetComponentsInChildren<Rigidbody>(),
+                 Bike().attachedTrailer()->transform().position() + Vector3{3, 0, 0});
+    Seconds(0.5, 1.0 / 60);
+    ASSERT_TRUE(Game().levelFailedPanel->isOpen);
+    Game().levelFailedPanel->ResumeSuccess();
+    Seconds(1, 1.0 / 60);
+    int completions = 0;
+    uint64_t token = GameManager::Completed.AddListener([&](float) { ++completions; });
+    DriveToFinish(60);
+    GameManager::Completed.RemoveListener(token);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Prefs::GetInt(keys::MissionUnlock(2)), 1);
+}
+
+TEST_F(MissionTest, StoredChoicesOutOfRangeArePlayedInRangeWithAWarning) {
+    struct Case {
+        int mission, bike, playedMission;
+    };
+    for (Case c : {Case{0, 0, 1}, Case{41, 9, 40}, Case{-3, -1, 1}}) {
+        Prefs::SetInt(keys::CurrentBike, c.bike);
+        LogCapture log;
+        EnterMission(c.mission);
+        Step();
+        EXPECT_EQ(Game().currentLevel, c.playedMission) << c.mission;
+        EXPECT_TRUE(Game().player) << c.bike;
+        EXPECT_GE(log.Count(LogLevel::Warning), 1) << c.mission;
+    }
+}
+
 TEST_F(MissionTest, BackLeavesTheMissionOver) {
     EnterMission(1);
     Seconds(1.5, 1.0 / 60);

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Screen.h"
@@ -207,6 +208,39 @@ TEST_F(RulesTest, TrafficIsRemovedFarAndUnseenAndCountedOnce) {
     EXPECT_FALSE(carRef);
     EXPECT_FALSE(walkerRef);
     EXPECT_EQ(traffic->currentVehicles, 2) << "only the vehicle is counted out, once";
+}
+
+TEST_F(RulesTest, WithoutARendererTrafficIsKeptAndThatIsSaidOnce) {
+    WriteScene("S", R"({"objects": [{"name": "Traffic", "components": [{"type": "AIContoller"}]}, {"name": "Player"},
+        {"name": "Car", "position": [0, 0, 900], "components": [{"type": "DestroyGameObject", "vehicle": true}]}]})");
+    ASSERT_TRUE(engine().OpenScene("S"));
+    Find<AIContoller>("Traffic")->player = &engine().activeScene().Find("Player")->transform();
+    LogCapture log;
+    Seconds(1, 0.05);
+    EXPECT_NE(engine().activeScene().Find("Car"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(RulesTest, TheLineAidRunsOnlyInTheDebugDrawingMode) {
+    WriteScene("S", R"({"objects": [{"name": "Path", "components": [{"type": "LineRenderer"}, {"type": "DrawLines"}],
+        "children": [{"name": "a", "position": [1, 0, 0]}, {"name": "b", "position": [2, 0, 0]}]}]})");
+    for (bool debug : {false, true}) {
+        LineRenderer::debugDraw = debug;
+        ASSERT_TRUE(engine().OpenScene("S"));
+        Step();
+        auto* line = Find<LineRenderer>("Path");
+        EXPECT_EQ(line->positions.size(), debug ? 2u : 0u);
+        EXPECT_EQ(engine().activeScene().Find("Path/1") != nullptr, debug) << "children renamed to their index";
+    }
+    LineRenderer::debugDraw = false;
+}
+
+TEST_F(RulesTest, VideoButtonsWithoutAServicesHubWarn) {
+    Prefs::SetInt(keys::Mission, 2);
+    CompleteScene();
+    LogCapture log;
+    Find<LevelCompletePanel>("Complete")->DoubleCoinsClick();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No services hub in this run; a rewarded video cannot be shown"));
 }
 
 TEST_F(RulesTest, TheBrakeTriggerHoldsWhileATaggedColliderIsInside) {
