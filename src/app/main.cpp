@@ -3,7 +3,10 @@
 
 #include "CommandLine.h"
 
+#include "AdOverlay.h"
+
 #include "engine/Runtime.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
@@ -41,9 +44,7 @@ int main(int argc, char** argv) {
 
     // Features that later builds add; refusing them is better than silently ignoring them.
     const char* unavailable = nullptr;
-    if (!cl.headless) unavailable = "a window (run with --headless)";
-    else if (cl.autoplay) unavailable = "--autoplay";
-    else if (!cl.screenshotFile.empty()) unavailable = "--screenshot";
+    if (cl.autoplay) unavailable = "--autoplay";
     else if (cl.mission || cl.bike || !cl.mode.empty()) unavailable = "--mission, --bike and --mode (they go with --autoplay)";
     if (unavailable) {
         std::fprintf(stderr, "trailhaul: this build does not offer %s yet\n%s", unavailable, Usage());
@@ -61,12 +62,32 @@ int main(int argc, char** argv) {
     if (cl.headless) UrlOpener::SetBackend(std::make_shared<RecordingUrlOpener>());
     int exitCode = 0;
     {
-        Runtime runtime(options);
+        // A window brings sound; without a device the game runs on silent.
+        std::unique_ptr<AudioBackend> sound;
+        if (!cl.headless) sound = MixerAudioBackend::Open(options.contentDir + "/sounds");
+        Runtime runtime(options, std::move(sound));
         Engine& engine = runtime.engine;
         RegisterPackageComponents(engine.registry());
         RegisterGameComponents(engine.registry());
+        bool drawn = !cl.headless || !cl.screenshotFile.empty();
+        if (drawn) {
+            // A headless screenshot renders into a hidden window: with SDL_VIDEODRIVER=offscreen
+            // that needs no display at all.
+            WindowSettings window;
+            window.hidden = cl.headless;
+            RenderSettings render;
+            render.contentDir = options.contentDir;
+            std::string error;
+            if (!runtime.OpenWindow(window, render, error)) {
+                std::fprintf(stderr, "trailhaul: %s\n", error.c_str());
+                drawn = false;
+                exitCode = 2;
+            }
+        }
+        AdOverlay adOverlay(runtime.input);
+        if (runtime.renderer) engine.AddSystem(&adOverlay);
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
-        if (!engine.OpenScene(scene)) {
+        if (exitCode != 0 || !engine.OpenScene(scene)) {
             exitCode = 2;
         } else {
             long frame = 0;
@@ -76,12 +97,28 @@ int main(int argc, char** argv) {
                 if (cl.seconds) return engine.realTime() + 1e-9 < *cl.seconds;
                 return true;
             };
+            Window* window = cl.headless ? nullptr : runtime.window.get();
             while (more()) {
-                engine.Step(cl.fixedDt);
+                if (window) {
+                    if (!window->PumpEvents(runtime.input, &engine)) break;
+                    if (window->minimised()) {
+                        // Nothing to show and nobody playing: wait instead of spinning.
+                        window->WaitForEvent(100);
+                        continue;
+                    }
+                    engine.Step(window->FrameSeconds());
+                    window->Present();
+                } else {
+                    engine.Step(cl.fixedDt);
+                }
                 ++frame;
             }
             exitCode = engine.exitCode();
+            if (!cl.screenshotFile.empty() && runtime.renderer && !runtime.renderer->SaveScreenshot(cl.screenshotFile) &&
+                exitCode == 0)
+                exitCode = 2;
         }
+        engine.RemoveSystem(&adOverlay);
     }
     WebRequest::AbortAll();
     Prefs::Use(nullptr);

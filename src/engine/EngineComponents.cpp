@@ -5,7 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -49,6 +52,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Camera>("Camera");
     registry.Add<Renderer>("Renderer");
     registry.Add<LineRenderer>("LineRenderer");
+    registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<Light>("Light");
+    registry.Add<Environment>("Environment");
     registry.Add<Rigidbody>("Rigidbody");
     registry.Add<BoxCollider>("BoxCollider");
     registry.Add<SphereCollider>("SphereCollider");

@@ -11,6 +11,24 @@ Runtime::Runtime(EngineOptions options, std::unique_ptr<AudioBackend> backend)
     engine.AddSystem(&animation);
 }
 
-Runtime::~Runtime() { engine.UnloadAll(); }
+Runtime::~Runtime() {
+    engine.UnloadAll();
+    if (renderer) engine.RemoveSystem(renderer.get());
+    renderer.reset();
+    window.reset();
+}
+
+bool Runtime::OpenWindow(const WindowSettings& windowSettings, const RenderSettings& renderSettings,
+                         std::string& error) {
+    auto opened = Window::Open(windowSettings, error);
+    if (!opened) return false;
+    auto made = GlRenderer::Create(renderSettings, error);
+    if (!made) return false;
+    window = std::move(opened);
+    renderer = std::move(made);
+    // Drawn after every other system's work of the frame (widgets, animation, sound).
+    engine.AddSystem(renderer.get());
+    return true;
+}
 
 } // namespace th

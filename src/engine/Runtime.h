@@ -9,9 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
+#include <string>
 
 namespace th {
 
@@ -21,6 +24,11 @@ public:
     explicit Runtime(EngineOptions options, std::unique_ptr<AudioBackend> audioBackend = nullptr);
     ~Runtime();
 
+    // Opens the window (or a hidden one, for a headless screenshot) and the GL renderer, and
+    // adds the renderer to the frame. False, with the reason in `error`, when either cannot be
+    // made; the runtime then stays as it was (headless).
+    bool OpenWindow(const WindowSettings& windowSettings, const RenderSettings& renderSettings, std::string& error);
+
     Engine engine;
     th::Input input;
     UiSystem ui{input};
@@ -28,6 +36,9 @@ public:
     AudioSystem audio;
     AnimationSystem animation;
     PhysicsSystem physics;
+    // Null in headless runs. The renderer goes before the window: it needs the GL context.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
 };
 
 } // namespace th

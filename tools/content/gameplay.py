@@ -6,6 +6,7 @@ world is one large plane of forbidden ground (tag "Finish"): cargo must never to
 """
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
+import visuals
 
 MISSIONS = 40
 WORLD_CORNER = (-400.0, 0.0, -700.0)
@@ -194,7 +195,7 @@ def gameplay_scene(mode):
         positions("PlayerPositions", start_of),
         positions("FinishPositions", finish_of),
         obj("Traffic", [comp("AIContoller")]),
-        obj("Camera", [comp("VehicleCamera")], position=[0, 5, -10]),
+        obj("Camera", [comp("VehicleCamera")] + visuals.camera_components(), position=[0, 5, -10]),
         canvas("Canvas", [hud(), pause_panel(), complete_panel(), failed_panel(), message_panel(), rate_panel(),
                           weather_panel()]),
     ]
@@ -202,6 +203,7 @@ def gameplay_scene(mode):
         objects.append(obj("Weather", [comp("WeatherSet", rainToggle="Canvas/WeatherPanel/Rain",
                                             lightningToggle="Canvas/WeatherPanel/Lightning",
                                             dropdown="Canvas/WeatherPanel/Preset")]))
+    objects += visuals.scene_objects(mode)
     return {"objects": objects}
 
 

@@ -33,8 +33,8 @@ def canvas(name, children, sort=0):
 
 
 def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(600, 120), font_size=64, color=(1, 1, 1, 1),
-         align=4, bold=True):
-    return obj(name, [rect(anchor, None, pos, size),
+         align=4, bold=True, stretch_to=None):
+    return obj(name, [rect(anchor, stretch_to, pos, size),
                       comp("Text", text=value, fontSize=font_size, color=list(color), alignment=align,
                            fontStyle=1 if bold else 0, raycastTarget=False)])
 
@@ -56,7 +56,7 @@ def button(name, label, target, handler, anchor=(0.5, 0.5), pos=(0, 0), size=(36
     return obj(name, [rect(anchor, None, pos, size),
                       comp("Image", color=list(color), sprite="ui/button"),
                       comp("Button", interactable=interactable, onClick=[on(target, handler)])],
-               [text("Label", label, (0, 0), (0, 0), (0, 0), font_size)] if label else [], **dict(extra))
+               [text("Label", label, (0, 0), (0, 0), (0, 0), font_size, stretch_to=(1, 1))] if label else [], **dict(extra))
 
 
 def panel(name, path, component, children, dim=(0, 0, 0, 0.6), **fields):

@@ -137,6 +137,17 @@ template <class F> void Engine::ForEachRunnable(F&& call) {
     }
 }
 
+void Engine::BroadcastApplicationPause(bool paused) {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->awoken_) continue;
+        GameObject& go = b->gameObject();
+        if (go.destroyPending() || !go.activeInHierarchy()) continue;
+        b->OnApplicationPause(paused);
+    }
+}
+
 // ---- routines ----
 
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {

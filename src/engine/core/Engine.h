@@ -98,6 +98,12 @@ public:
     // error unless reportMissing is false (the scene loader reports it its own way).
     Prefab LoadResource(const std::string& path, bool reportMissing = true);
 
+    // The application went to the background (paused true: minimised, focus lost, the phone's
+    // home button) or came back. The platform layer calls it, outside Step; every awake
+    // behaviour on an active object gets OnApplicationPause, in creation order, even disabled
+    // ones (so an advertising clock stops whatever the behaviour's state).
+    void BroadcastApplicationPause(bool paused);
+
     // A content error or a deliberate stop: the app's loop ends with this exit code.
     void Quit(int exitCode);
     bool quitRequested() const { return quitRequested_; }

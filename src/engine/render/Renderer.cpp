@@ -10,12 +10,16 @@ namespace th {
 
 bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
-    const Transform& t = transform();
-    Vector3 center = t.TransformPoint(boundsCenter);
+    return BoxVisible(transform(), boundsCenter, boundsSize);
+}
+
+bool Renderer::BoxVisible(const Transform& t, Vector3 localCenter, Vector3 localSize) {
+    Vector3 center = t.TransformPoint(localCenter);
     // The world box around the rotated, scaled local box.
-    Vector3 half = Vector3::Scale(boundsSize * 0.5f, t.lossyScale());
+    Vector3 half = Vector3::Scale(localSize * 0.5f, t.lossyScale());
     Vector3 ax = t.right() * half.x, ay = t.up() * half.y, az = t.forward() * half.z;
-    Vector3 extents{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    Vector3 extents{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                    std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     for (const Camera* camera : Camera::All())
         if (camera->gameObject().activeInHierarchy() && camera->Sees(center, extents)) return true;

@@ -15,6 +15,9 @@ public:
 
     // Enabled, on an active object, and inside at least one enabled camera's view.
     bool isVisible() const;
+    // The same test for any local box on an object (the GL renderer's stand-in shapes for
+    // colliders use it, so they are culled exactly as renderers are).
+    static bool BoxVisible(const Transform& transform, Vector3 localCenter, Vector3 localSize);
     void Reflect(Fields& f) override;
 };
 

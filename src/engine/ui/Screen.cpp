@@ -7,6 +7,7 @@ namespace {
 
 int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
+int sleepSeconds = Screen::kSystemSetting;
 
 } // namespace
 
@@ -20,6 +21,14 @@ int Screen::height() {
 void Screen::SetSize(int width, int height) {
     screenWidth = std::max(1, width);
     screenHeight = std::max(1, height);
+}
+
+int Screen::sleepTimeout() {
+    return sleepSeconds;
+}
+
+void Screen::SetSleepTimeout(int seconds) {
+    sleepSeconds = seconds;
 }
 
 } // namespace th

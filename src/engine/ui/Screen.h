@@ -19,6 +19,13 @@ public:
     // Sizes below one pixel are raised to one.
     static void SetSize(int width, int height);
     static void ResetSize() { SetSize(kDefaultWidth, kDefaultHeight); }
+
+    // Seconds without input before the device dims and locks the screen; kNeverSleep keeps it
+    // on, kSystemSetting (the default) leaves it to the device. The platform layer applies it.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int seconds);
 };
 
 } // namespace th

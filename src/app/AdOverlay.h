@@ -1,0 +1,31 @@
+#pragma once
+// The full-screen overlay of the rewarded-video stand-in (packages/ads): drawn over every
+// canvas while a video "plays", with its countdown and, once the video has ended, a close
+// button that a press and release over it operates (RewardedVideoSdk::PressClose). main()
+// adds it to the engine after the widgets' system, so it reads the frame's pointer events
+// that UiSystem has just taken in. Only in runs that draw; headless tests press close from code.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Rect.h"
+
+namespace th {
+
+class AdOverlay final : public EngineSystem {
+public:
+    explicit AdOverlay(th::Input& input);
+    ~AdOverlay() override;
+    AdOverlay(const AdOverlay&) = delete;
+    AdOverlay& operator=(const AdOverlay&) = delete;
+
+    // Screen pixels, y up: the close button in the top-right corner.
+    static Rect CloseButtonRect(Vector2 screenSize);
+
+    void Input() override;
+
+private:
+    th::Input& input_;
+    bool pressed_ = false;
+};
+
+} // namespace th

@@ -1,0 +1,147 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace th {
+namespace {
+constexpr int kChannels = 32;
+} // namespace
+
+struct MixerAudioBackend::Impl {
+    std::string soundDir;
+    std::map<std::string, Mix_Chunk*> chunks; // null: tried and not playable
+    std::set<std::string> reported;
+    std::vector<VoiceId> owner = std::vector<VoiceId>(kChannels, 0); // channel -> voice
+    std::map<VoiceId, int> channels;
+    VoiceId next = 1;
+    int frequency = 0, channelsOut = 0;
+    Uint16 format = 0;
+
+    Mix_Chunk* Chunk(const AudioClip& clip) {
+        auto it = chunks.find(clip.path);
+        if (it != chunks.end()) return it->second;
+        Mix_Chunk* chunk = nullptr;
+        for (const char* ext : {".wav", ".ogg"}) {
+            std::string path = soundDir + "/" + clip.path + ext;
+            if (!std::filesystem::exists(path)) continue;
+            chunk = Mix_LoadWAV(path.c_str());
+            if (!chunk) Log::Warning("Sound " + path + " cannot be decoded: " + Mix_GetError());
+            break;
+        }
+        if (!chunk && !reported.count(clip.path) &&
+            !std::filesystem::exists(soundDir + "/" + clip.path + ".wav") &&
+            !std::filesystem::exists(soundDir + "/" + clip.path + ".ogg")) {
+            Log::Warning("Sound \"" + clip.path + "\" has no file under " + soundDir);
+            reported.insert(clip.path);
+        }
+        chunks[clip.path] = chunk;
+        return chunk;
+    }
+
+    // The voice's channel while the channel still plays that voice, else -1.
+    int ChannelOf(VoiceId voice) const {
+        auto it = channels.find(voice);
+        if (it == channels.end()) return -1;
+        int c = it->second;
+        return owner[size_t(c)] == voice ? c : -1;
+    }
+};
+
+MixerAudioBackend::MixerAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::string& soundDir) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No sound: ") + SDL_GetError() + "; the game runs silent");
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("No sound device: ") + Mix_GetError() + "; the game runs silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    auto impl = std::make_unique<Impl>();
+    impl->soundDir = soundDir;
+    Mix_QuerySpec(&impl->frequency, &impl->format, &impl->channelsOut);
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(impl)));
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : impl_->chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+VoiceId MixerAudioBackend::Play(const AudioClip& clip, const VoiceSettings& settings) {
+    Mix_Chunk* chunk = impl_->Chunk(clip);
+    if (!chunk) return 0;
+    // A channel is free when it is silent; its old voice then reads as ended.
+    int channel = -1;
+    for (int c = 0; c < kChannels && channel < 0; ++c)
+        if (!Mix_Playing(c)) channel = c;
+    if (channel < 0) {
+        Log::Warning("Sound \"" + clip.path + "\" not played: every channel is busy");
+        return 0;
+    }
+    // Silent until paused, so a voice started paused makes no sound at all.
+    Mix_Volume(channel, 0);
+    if (Mix_PlayChannel(channel, chunk, settings.loop ? -1 : 0) < 0) {
+        Log::Warning("Sound \"" + clip.path + "\" not played: " + Mix_GetError());
+        return 0;
+    }
+    if (settings.paused) Mix_Pause(channel);
+    Mix_Volume(channel, int(Clamp01(settings.volume) * MIX_MAX_VOLUME));
+    VoiceId id = impl_->next++;
+    impl_->owner[size_t(channel)] = id;
+    impl_->channels[id] = channel;
+    return id;
+}
+
+void MixerAudioBackend::Stop(VoiceId voice) {
+    int c = impl_->ChannelOf(voice);
+    impl_->channels.erase(voice);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    impl_->owner[size_t(c)] = 0;
+}
+
+void MixerAudioBackend::Pause(VoiceId voice) {
+    if (int c = impl_->ChannelOf(voice); c >= 0) Mix_Pause(c);
+}
+
+void MixerAudioBackend::Resume(VoiceId voice) {
+    if (int c = impl_->ChannelOf(voice); c >= 0) Mix_Resume(c);
+}
+
+void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (int c = impl_->ChannelOf(voice); c >= 0) Mix_Volume(c, int(Clamp01(volume) * MIX_MAX_VOLUME));
+}
+
+bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+    int c = impl_->ChannelOf(voice);
+    // Mix_Playing counts a paused channel as playing, as the interface wants.
+    return c >= 0 && Mix_Playing(c);
+}
+
+float MixerAudioBackend::ClipLength(const AudioClip& clip) {
+    Mix_Chunk* chunk = impl_->Chunk(clip);
+    if (!chunk || impl_->frequency <= 0) return 0;
+    int bytesPerSample = SDL_AUDIO_BITSIZE(impl_->format) / 8;
+    return float(chunk->alen) / float(impl_->frequency * impl_->channelsOut * bytesPerSample);
+}
+
+} // namespace th

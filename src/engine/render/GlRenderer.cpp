@@ -1,0 +1,205 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlMeshes.h"
+#include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/UiPass.h"
+#include "engine/render/gl/WorldPass.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace th {
+namespace {
+
+// A framebuffer with a colour and a depth attachment; multisampled when samples > 1.
+struct Target {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void Free() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colour) glDeleteRenderbuffers(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+    bool Make(int w, int h, int s) {
+        if (fbo && w == width && h == height && s == samples) return true;
+        Free();
+        width = w;
+        height = h;
+        samples = s;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        if (s > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (s > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
+void Blit(const Target& from, GLuint toFbo, int toWidth, int toHeight, GLenum filter) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFbo);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT, filter);
+}
+
+} // namespace
+
+struct GlRenderer::Impl {
+    RenderSettings settings;
+    gl::Meshes meshes;
+    gl::Textures textures;
+    gl::WorldPass world{meshes, textures};
+    gl::UiPass ui{textures};
+    Target scene;   // the world, multisampled, at the resolution scale
+    Target resolve; // the world resolved, when it is smaller than the window
+    Target final;   // world and UI at the window's size: what screenshots read
+    int samples = 0;
+    bool drewFrame = false;
+    std::vector<const Renderer*> drawn;
+    const void* lastScene = nullptr;
+
+    explicit Impl(const RenderSettings& s) : settings(s), textures(s.contentDir) {}
+    ~Impl() {
+        scene.Free();
+        resolve.Free();
+        final.Free();
+    }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, std::string& error) {
+    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+        error =
+            "OpenGL 3.3 (or OpenGL ES 3.0) is needed; this context has " + std::to_string(epoxy_gl_version());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(settings);
+    if (!impl->world.Init(error) || !impl->ui.Init(settings.contentDir, error)) return nullptr;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl->samples = std::clamp(settings.msaaSamples, 0, int(maxSamples));
+    impl->settings.resolutionScale = std::clamp(settings.resolutionScale, 0.25f, 1.0f);
+    Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(impl->samples) +
+              "x multisampling");
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+float GlRenderer::resolutionScale() const {
+    return impl_->settings.resolutionScale;
+}
+void GlRenderer::SetResolutionScale(float scale) {
+    impl_->settings.resolutionScale = std::clamp(scale, 0.25f, 1.0f);
+}
+int GlRenderer::msaaSamples() const {
+    return impl_->samples;
+}
+const std::vector<const Renderer*>& GlRenderer::drawnLastFrame() const {
+    return impl_->drawn;
+}
+
+void GlRenderer::Render() {
+    Impl& m = *impl_;
+    int w = Screen::width(), h = Screen::height();
+    int sw = std::max(1, int(std::lround(float(w) * m.settings.resolutionScale)));
+    int sh = std::max(1, int(std::lround(float(h) * m.settings.resolutionScale)));
+    bool scaled = sw != w || sh != h;
+    if (!m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0) || !m.final.Make(w, h, 0) ||
+        (scaled && m.samples > 1 && !m.resolve.Make(sw, sh, 0))) {
+        Log::Error("Renderer: a framebuffer cannot be made at " + std::to_string(w) + "x" +
+                   std::to_string(h));
+        return;
+    }
+    const void* sceneNow = &Engine::Current().activeScene();
+    if (sceneNow != m.lastScene) {
+        m.world.SceneChanged();
+        m.lastScene = sceneNow;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+    glViewport(0, 0, sw, sh);
+    glClearColor(0.05f, 0.06f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.drawn.clear();
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::All())
+        if (c->gameObject().activeInHierarchy()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) {
+        camera->aspect = float(w) / float(h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        m.world.Draw(*camera, m.drawn);
+    }
+    std::sort(m.drawn.begin(), m.drawn.end());
+    m.drawn.erase(std::unique(m.drawn.begin(), m.drawn.end()), m.drawn.end());
+
+    if (scaled && m.samples > 1) {
+        Blit(m.scene, m.resolve.fbo, sw, sh, GL_NEAREST);
+        Blit(m.resolve, m.final.fbo, w, h, GL_LINEAR);
+    } else {
+        Blit(m.scene, m.final.fbo, w, h, scaled ? GL_LINEAR : GL_NEAREST);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.final.fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    m.ui.Draw(BuildUiDrawList(Screen::size()), w, h);
+    m.textures.EndFrame();
+
+    Blit(m.final, 0, w, h, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.drewFrame = true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) const {
+    const Impl& m = *impl_;
+    if (!m.drewFrame) {
+        Log::Error("Screenshot " + path + " not written: no frame was drawn");
+        return false;
+    }
+    int w = m.final.width, h = m.final.height;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.final.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom; PNG's at the top. The UI blends into alpha too, which a
+    // viewer would show as holes.
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(&pixels[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        for (size_t x = 0; x < size_t(w); ++x)
+            flipped[size_t(y) * row + x * 4 + 3] = 255;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), int(row))) {
+        Log::Error("Screenshot " + path + " cannot be written");
+        return false;
+    }
+    Log::Info("Screenshot written to " + path);
+    return true;
+}
+
+} // namespace th

@@ -1,0 +1,60 @@
+#pragma once
+// Draws the world and the UI with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 also has.
+// Needs the GL context of a Window (current on this thread) for its whole life; the app makes
+// it after the window and adds it to the engine (Runtime does both). Headless runs have none:
+// the null path is simply no renderer, and Renderer::isVisible answers the same either way,
+// because this renderer draws exactly the renderers that report visible.
+//
+// Each frame's render phase, for every enabled camera (lowest depth first): the world's meshes
+// (MeshRenderers, and stand-in shapes for colliders that have none) lit by the first
+// directional Light, the Environment's ambient light, fog and headlights; blob shadows; the
+// sky last, at the far plane, over whatever nothing covered. The world goes into a 4x
+// multisampled framebuffer (where available) at resolutionScale of the window's size, is
+// resolved and scaled to the window's size, then the UI is drawn on top at full resolution
+// (BuildUiDrawList, through Dear ImGui's draw lists). That last framebuffer is what
+// SaveScreenshot reads and what is copied to the window before Window::Present.
+
+#include "engine/core/Engine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace th {
+
+class Renderer;
+
+struct RenderSettings {
+    std::string contentDir = "content"; // sprites, textures and fonts are found under it
+    // 0.25..1: the world's pixels per window pixel (the UI is always sharp). Lower is faster
+    // on a slow GPU or a software rasterizer.
+    float resolutionScale = 1;
+    int msaaSamples = 4; // 0 or 1 for none; lowered to what the GL allows
+};
+
+class GlRenderer final : public EngineSystem {
+public:
+    // Null, with the reason in `error`, when the context lacks what the renderer needs.
+    static std::unique_ptr<GlRenderer> Create(const RenderSettings& settings, std::string& error);
+    ~GlRenderer() override;
+
+    void Render() override;
+
+    float resolutionScale() const;
+    void SetResolutionScale(float scale); // clamped to 0.25..1
+    int msaaSamples() const;              // what the GL granted
+
+    // A PNG of the last frame drawn (world and UI), alpha forced opaque. False, with a log
+    // line, when nothing was drawn yet or the file cannot be written.
+    bool SaveScreenshot(const std::string& path) const;
+    // The renderers drawn in the last frame (any camera), for tests.
+    const std::vector<const Renderer*>& drawnLastFrame() const;
+
+    struct Impl;
+
+private:
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace th

@@ -1,0 +1,38 @@
+#pragma once
+// Triangle meshes built from primitives, in an object's local metres, centred on the origin
+// (the heightfield starts at its corner, as TerrainCollider lays it out). Each vertex is a
+// position, a normal and a texture coordinate. The renderer draws both faces, so winding is
+// not relied on. Pure data: the GL renderer uploads each shape and size once.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace th {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices; // three per triangle
+
+    // size: the full extents along X, Y and Z.
+    static MeshData Box(Vector3 size);
+    // Along local Y; `segments` around (at least 3).
+    static MeshData Cylinder(float radius, float height, int segments = 20);
+    static MeshData Sphere(float radius, int rings = 12, int segments = 20);
+    // height is the whole length along Y, caps included (at least 2 x radius).
+    static MeshData Capsule(float radius, float height, int rings = 6, int segments = 16);
+    // Facing +Y, sizeX by sizeZ.
+    static MeshData Plane(float sizeX, float sizeZ);
+    // width x depth samples cellSize apart; each cell split along the diagonal from sample
+    // (x+1, z) to (x, z+1), as the collider splits it. Empty when the samples do not match.
+    static MeshData Heightfield(int width, int depth, float cellSize, const std::vector<float>& heights);
+};
+
+} // namespace th

@@ -1,0 +1,43 @@
+#pragma once
+// A primitive shape drawn in the world with a flat or textured material. The shape is centred
+// on `center` (local metres) and sized by `size` (local metres, scaled with the object):
+//   Box       size is the full extents
+//   Cylinder  size.x the diameter, size.y the length, along local Y
+//   Sphere    size.x the diameter
+//   Capsule   size.x the diameter, size.y the whole length along Y
+//   Plane     size.x by size.z, facing +Y
+//   Terrain   the heightfield of the TerrainCollider on the same object (size is ignored)
+// texture names a PNG under content/textures without extension ("" for a flat colour); the
+// colour tints it. castShadow puts a soft blob shadow on the ground under it.
+//
+// Its bounds (Renderer's boundsCenter and boundsSize) follow the shape: they are set in Awake,
+// and again by UpdateBounds, which code that changes shape, size or center must call; the GL
+// renderer and the headless visibility test both read those bounds.
+//
+// JSON: {"type": "MeshRenderer", "shape": 0, "size": [1, 1, 1], "color": [0.8, 0.2, 0.1, 1]}
+
+#include "engine/render/Renderer.h"
+
+#include <string>
+
+namespace th {
+
+enum class MeshShape { Box = 0, Cylinder = 1, Sphere = 2, Capsule = 3, Plane = 4, Terrain = 5 };
+
+class MeshRenderer : public Renderer {
+public:
+    MeshShape shape = MeshShape::Box;
+    Vector3 size{1, 1, 1};
+    Vector3 center{0, 0, 0};
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    std::string texture;
+    bool castShadow = false;
+    // 0 matte .. 1 shiny (a small highlight from the sun and headlights).
+    float shininess = 0.2f;
+
+    void UpdateBounds();
+    void Awake() override { UpdateBounds(); }
+    void Reflect(Fields& f) override;
+};
+
+} // namespace th

@@ -1,0 +1,18 @@
+#pragma once
+// Inside the GL renderer: the GLSL bodies (no version line; GlProgram adds it).
+//   Lit   meshes: sun or moon, ambient, up to four spot lights, exponential-squared fog
+//   Sky   a full-screen triangle at the far plane: gradient, sun or moon disc, stars
+//   Blob  a soft dark disc on the ground under a body
+
+namespace th::gl {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
+
+constexpr int kMaxSpots = 4;
+
+} // namespace th::gl

@@ -1,0 +1,440 @@
+#include "engine/render/gl/WorldPass.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewMath.h"
+#include "engine/render/gl/Shaders.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace th::gl {
+
+struct Lighting {
+    glm::vec3 sunDirection{0.35f, 0.8f, 0.3f};
+    glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
+    glm::vec3 ambient{0.42f, 0.45f, 0.5f};
+    glm::vec3 skyTop{0.26f, 0.5f, 0.88f};
+    glm::vec3 horizon{0.72f, 0.84f, 0.95f};
+    float fogDensity = 0.004f;
+    bool stars = false;
+    int spots = 0;
+    glm::vec3 spotPosition[kMaxSpots];
+    glm::vec3 spotDirection[kMaxSpots];
+    glm::vec3 spotColor[kMaxSpots];
+    float spotCos[kMaxSpots];
+    float spotRange[kMaxSpots];
+
+    void AddSpot(glm::vec3 position, glm::vec3 direction, glm::vec3 colour, float angleDegrees, float range) {
+        if (spots >= kMaxSpots) return;
+        spotPosition[spots] = position;
+        spotDirection[spots] = glm::normalize(direction);
+        spotColor[spots] = colour;
+        spotCos[spots] = std::cos(glm::radians(angleDegrees * 0.5f));
+        spotRange[spots] = std::max(range, 0.1f);
+        ++spots;
+    }
+};
+
+namespace {
+
+enum UnitShape { kBox, kCylinder, kSphere, kPlane, kDisc };
+
+glm::vec3 V(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+
+// The object's world matrix, built from the same axes the Transform reports.
+glm::mat4 WorldOf(const Transform& t) {
+    Vector3 r = t.right(), u = t.up(), f = t.forward(), p = t.position(), s = t.lossyScale();
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(V(r) * s.x, 0);
+    m[1] = glm::vec4(V(u) * s.y, 0);
+    m[2] = glm::vec4(V(f) * s.z, 0);
+    m[3] = glm::vec4(V(p), 1);
+    return m;
+}
+
+// Turns local Y onto the axis a collider's direction names (0 X, 1 Y, 2 Z).
+glm::mat4 AxisTurn(int direction) {
+    if (direction == 0) return glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 0, 1});
+    if (direction == 2) return glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1, 0, 0});
+    return glm::mat4(1.0f);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+void Gather(const GameObject& o, std::vector<const GameObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    out.push_back(&o);
+    for (auto& child : o.children())
+        Gather(*child, out);
+}
+
+} // namespace
+
+bool WorldPass::Init(std::string& error) {
+    lit_ = Program::Build(kLitVertex, kLitFragment, error);
+    if (!lit_.id()) return false;
+    sky_ = Program::Build(kSkyVertex, kSkyFragment, error);
+    if (!sky_.id()) return false;
+    blob_ = Program::Build(kBlobVertex, kBlobFragment, error);
+    if (!blob_.id()) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    meshes_.Upload("unit:box", MeshData::Box({1, 1, 1}));
+    meshes_.Upload("unit:cylinder", MeshData::Cylinder(0.5f, 1));
+    meshes_.Upload("unit:sphere", MeshData::Sphere(0.5f));
+    meshes_.Upload("unit:plane", MeshData::Plane(1, 1));
+    return true;
+}
+
+const GpuMesh& WorldPass::Unit(int shape) {
+    static const char* names[] = {"unit:box", "unit:cylinder", "unit:sphere", "unit:plane", "unit:plane"};
+    return meshes_.At(names[shape]);
+}
+
+const GpuMesh& WorldPass::Capsule(float radius, float height) {
+    std::string key = "capsule:" + std::to_string(radius) + "," + std::to_string(height);
+    if (!meshes_.Has(key)) meshes_.Upload(key, MeshData::Capsule(radius, height));
+    return meshes_.At(key);
+}
+
+const GpuMesh* WorldPass::Terrain(const TerrainCollider& t) {
+    if (t.heights().empty()) return nullptr;
+    std::string key = "terrain:" + std::to_string(reinterpret_cast<uintptr_t>(t.heights().data())) + ":" +
+                      std::to_string(t.width()) + "x" + std::to_string(t.depth()) + ":" +
+                      std::to_string(t.cellSize());
+    if (!meshes_.Has(key))
+        meshes_.Upload(key, MeshData::Heightfield(t.width(), t.depth(), t.cellSize(), t.heights()));
+    return &meshes_.At(key);
+}
+
+// Without a texture file, flat ground gives no sense of speed: a soft mottled pattern does.
+GLuint WorldPass::GroundTexture() {
+    if (GLuint file = textures_.File("textures", "ground")) return file;
+    if (groundTexture_) return groundTexture_;
+    constexpr int n = 64;
+    std::vector<uint8_t> rgba(n * n * 4);
+    uint32_t seed = 12345;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            float noise = float((seed >> 16) & 0xff) / 255.0f;
+            float stripe = ((x / 8 + y / 8) % 2) ? 0.94f : 1.0f;
+            auto v = uint8_t(std::clamp((0.82f + 0.18f * noise) * stripe, 0.0f, 1.0f) * 255);
+            uint8_t* p = &rgba[size_t(y * n + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    groundTexture_ = UploadRgba(n, n, rgba.data(), true);
+    return groundTexture_;
+}
+
+void WorldPass::AddMesh(const MeshRenderer& r) {
+    glm::mat4 world = WorldOf(r.transform());
+    Shape s{nullptr, world, r.color, 0, r.shininess, 0};
+    if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), V(r.center));
+    switch (r.shape) {
+    case MeshShape::Box:
+        s.mesh = &Unit(kBox);
+        local = glm::scale(local, V(r.size));
+        break;
+    case MeshShape::Cylinder:
+        s.mesh = &Unit(kCylinder);
+        local = glm::scale(local, {r.size.x, r.size.y, r.size.x});
+        break;
+    case MeshShape::Sphere:
+        s.mesh = &Unit(kSphere);
+        local = glm::scale(local, glm::vec3(r.size.x));
+        break;
+    case MeshShape::Capsule:
+        s.mesh = &Capsule(r.size.x / 2, r.size.y);
+        break;
+    case MeshShape::Plane:
+        s.mesh = &Unit(kPlane);
+        local = glm::scale(local, {r.size.x, 1, r.size.z});
+        break;
+    case MeshShape::Terrain: {
+        auto* terrain = r.gameObject().GetComponent<TerrainCollider>();
+        s.mesh = terrain ? Terrain(*terrain) : nullptr;
+        local = glm::mat4(1.0f);
+        if (!s.texture) s.texture = GroundTexture();
+        break;
+    }
+    }
+    if (!s.mesh) return;
+    s.model = world * local;
+    (r.color.a < 0.999f ? clear_ : opaque_).push_back(s);
+}
+
+// Until every object has a mesh, colliders without one are drawn as what they are, coloured
+// by their role, and the wheel points of bodies as wheels, so a scene is readable from day one.
+void WorldPass::AddStandIns(const GameObject& o, bool underBody) {
+    const Environment* env = Environment::Current();
+    const Transform& t = o.transform();
+    glm::mat4 world = WorldOf(t);
+    auto colourFor = [&](const Collider& c) -> Color {
+        if (const Rigidbody* body = c.attachedRigidbody()) {
+            const GameObject& owner = body->gameObject();
+            if (owner.CompareTag("Player")) return {0.82f, 0.16f, 0.1f, 1};
+            return body->mass() < 40 ? Color{0.78f, 0.56f, 0.3f, 1} : Color{0.28f, 0.33f, 0.4f, 1};
+        }
+        if (StartsWith(o.name(), "Fence")) return {0.55f, 0.38f, 0.22f, 1};
+        if (StartsWith(o.name(), "Bump")) return {0.95f, 0.75f, 0.1f, 1};
+        return {0.62f, 0.6f, 0.56f, 1};
+    };
+    for (Collider* c : o.GetComponents<Collider>()) {
+        if (!c->enabled()) continue;
+        Color colour = colourFor(*c);
+        float alpha = 1;
+        if (c->isTrigger()) {
+            if (!o.CompareTag("Finish_Point")) continue;
+            colour = {0.2f, 1.0f, 0.35f, 1};
+            alpha = 0.3f;
+        }
+        colour.a = alpha;
+        glm::mat4 at = glm::translate(world, V(c->center()));
+        Shape s{nullptr, at, colour, 0, 0.25f, c->isTrigger() ? 0.6f : 0};
+        Vector3 box;
+        if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+            s.mesh = &Unit(kBox);
+            s.model = glm::scale(at, V(b->size()));
+            box = b->size();
+        } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
+            s.mesh = &Unit(kSphere);
+            s.model = glm::scale(at, glm::vec3(sp->radius() * 2));
+            box = Vector3::One() * (sp->radius() * 2);
+        } else if (auto* cy = dynamic_cast<CylinderCollider*>(c)) {
+            s.mesh = &Unit(kCylinder);
+            s.model = glm::scale(at * AxisTurn(cy->direction()),
+                                 {cy->radius() * 2, cy->height(), cy->radius() * 2});
+            box = Vector3::One() * std::max(cy->radius() * 2, cy->height());
+        } else if (auto* ca = dynamic_cast<CapsuleCollider*>(c)) {
+            s.mesh = &Capsule(ca->radius(), std::max(ca->height(), ca->radius() * 2));
+            s.model = at * AxisTurn(ca->direction());
+            box = Vector3::One() * std::max(ca->radius() * 2, ca->height());
+        } else if (auto* te = dynamic_cast<TerrainCollider*>(c)) {
+            s.mesh = Terrain(*te);
+            s.model = world;
+            s.color = env ? env->groundColor : Color{0.36f, 0.55f, 0.26f, 1};
+            s.texture = GroundTexture();
+            s.shininess = 0;
+            if (!s.mesh) continue;
+            float w = float(te->width() - 1) * te->cellSize(), d = float(te->depth() - 1) * te->cellSize();
+            if (!Renderer::BoxVisible(t, {w / 2, 0, d / 2}, {w, 1, d})) continue;
+            opaque_.push_back(s);
+            continue;
+        }
+        if (!s.mesh || !Renderer::BoxVisible(t, c->center(), box)) continue;
+        (alpha < 1 ? clear_ : opaque_).push_back(s);
+    }
+    // A bare child named Wheel... of a body is where a wheel turns: its height is its radius.
+    if (underBody && StartsWith(o.name(), "Wheel") && o.components().size() <= 1) {
+        float radius = std::max(0.2f, t.localPosition().y);
+        Vector3 size{radius * 2, 0.24f, radius * 2};
+        glm::mat4 m = glm::scale(world * AxisTurn(0), {size.x, size.y, size.z});
+        if (Renderer::BoxVisible(t, {}, {0.24f, radius * 2, radius * 2}))
+            opaque_.push_back({&Unit(kCylinder), m, {0.09f, 0.09f, 0.1f, 1}, 0, 0.1f, 0});
+    }
+}
+
+void WorldPass::AddHeadlights(const GameObject& o, Lighting& lighting) {
+    const Environment* env = Environment::Current();
+    if (!env || env->headlightTag.empty() || !o.CompareTag(env->headlightTag)) return;
+    const Transform& t = o.transform();
+    Vector3 ahead = (t.forward() - t.up() * 0.12f).Normalized();
+    for (float side : {-0.28f, 0.28f}) {
+        Vector3 lamp = t.TransformPoint({side, 0.8f, 0.92f});
+        lighting.AddSpot(V(lamp), V(ahead), glm::vec3(1.0f, 0.95f, 0.8f) * env->headlightIntensity * 0.5f, 50,
+                         env->headlightRange);
+        glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(lamp)), glm::vec3(0.14f));
+        opaque_.push_back({&Unit(kSphere), m, {1, 0.97f, 0.85f, 1}, 0, 0, 1});
+    }
+}
+
+void WorldPass::AddBlob(const GameObject& o) {
+    auto* body = o.GetComponent<Rigidbody>();
+    if (!body || !body->enabled() || body->mass() < 40) return;
+    Vector3 p = o.transform().position();
+    float width = 1.4f, length = 2.0f;
+    if (auto* box = o.GetComponentInChildren<BoxCollider>()) {
+        Vector3 s = Vector3::Scale(box->size(), box->transform().lossyScale());
+        width = std::max(s.x * 1.35f, 0.6f);
+        length = std::max(s.z * 1.35f, 0.6f);
+    }
+    float ground = p.y;
+    RaycastHit hit;
+    if (Physics::Raycast(p + Vector3{0, 0.5f, 0}, {0, -1, 0}, 6, hit) && hit.rigidbody != body)
+        ground = hit.point.y;
+    float height = std::max(p.y - ground, 0.0f);
+    float strength = 0.55f * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
+    if (strength <= 0.01f) return;
+    Vector3 f = o.transform().forward();
+    float yaw = std::atan2(f.x, f.z);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), {p.x, ground + 0.03f, p.z});
+    m = glm::rotate(m, yaw, {0, 1, 0});
+    m = glm::scale(m, {width, 1, length});
+    blobs_.push_back({m, strength});
+}
+
+void WorldPass::Collect(const GameObject& o, bool underBody, std::vector<const Renderer*>& drawn) {
+    bool body = underBody || o.GetComponent<Rigidbody>() != nullptr;
+    bool hasMesh = false;
+    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
+        hasMesh = true;
+        if (!r->isVisible()) continue;
+        AddMesh(*r);
+        drawn.push_back(r);
+        if (r->castShadow) AddBlob(o);
+    }
+    if (!hasMesh) {
+        AddStandIns(o, body);
+        if (!underBody) AddBlob(o);
+    }
+    for (auto& child : o.children())
+        if (child->activeSelf()) Collect(*child, body, drawn);
+}
+
+void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) {
+    lit_.Use();
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(V(cameraPosition_)));
+    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(L.sunDirection));
+    glUniform3fv(lit_.Uniform("uSunColor"), 1, glm::value_ptr(L.sunColor));
+    glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(L.ambient));
+    glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(L.horizon));
+    glUniform1f(lit_.Uniform("uFogDensity"), L.fogDensity);
+    glUniform1i(lit_.Uniform("uSpotCount"), L.spots);
+    if (L.spots > 0) {
+        glUniform3fv(lit_.Uniform("uSpotPosition"), L.spots, glm::value_ptr(L.spotPosition[0]));
+        glUniform3fv(lit_.Uniform("uSpotDirection"), L.spots, glm::value_ptr(L.spotDirection[0]));
+        glUniform3fv(lit_.Uniform("uSpotColor"), L.spots, glm::value_ptr(L.spotColor[0]));
+        glUniform1fv(lit_.Uniform("uSpotCos"), L.spots, L.spotCos);
+        glUniform1fv(lit_.Uniform("uSpotRange"), L.spots, L.spotRange);
+    }
+    glUniform1i(lit_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Shape& s : shapes) {
+        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+        glm::mat3 normal = glm::inverseTranspose(glm::mat3(s.model));
+        glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(lit_.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
+        glUniform1f(lit_.Uniform("uTextured"), s.texture ? 1.0f : 0.0f);
+        glUniform1f(lit_.Uniform("uShininess"), s.shininess);
+        glUniform1f(lit_.Uniform("uEmissive"), s.emissive);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        s.mesh->Draw();
+    }
+}
+
+void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {
+    opaque_.clear();
+    clear_.clear();
+    blobs_.clear();
+    glm::mat4 projection = ProjectionMatrix(camera), view = ViewMatrix(camera);
+    viewProjection_ = projection * view;
+    cameraPosition_ = camera.transform().position();
+
+    Lighting L;
+    if (const Environment* env = Environment::Current()) {
+        L.ambient = Rgb(env->ambient);
+        L.skyTop = Rgb(env->skyTop);
+        L.horizon = Rgb(env->skyHorizon);
+        L.fogDensity = env->fogDensity;
+        L.stars = env->stars;
+    }
+    for (const Light* light : Light::All()) {
+        if (!light->gameObject().activeInHierarchy()) continue;
+        const Transform& t = light->transform();
+        glm::vec3 colour = Rgb(light->color) * light->intensity;
+        if (light->kind == LightKind::Directional) {
+            L.sunDirection = -V(t.forward());
+            L.sunColor = colour;
+            break;
+        }
+    }
+    std::vector<const GameObject*> objects;
+    Engine& engine = Engine::Current();
+    for (GameObject* root : engine.activeScene().RootObjects())
+        Gather(*root, objects);
+    for (GameObject* root : engine.persistentScene().RootObjects())
+        Gather(*root, objects);
+    for (const GameObject* o : objects)
+        AddHeadlights(*o, L);
+    for (const Light* light : Light::All())
+        if (light->kind == LightKind::Spot && light->gameObject().activeInHierarchy())
+            L.AddSpot(V(light->transform().position()), V(light->transform().forward()),
+                      Rgb(light->color) * light->intensity, light->spotAngle, light->range);
+    for (GameObject* root : engine.activeScene().RootObjects())
+        if (root->activeSelf()) Collect(*root, false, drawn);
+    for (GameObject* root : engine.persistentScene().RootObjects())
+        if (root->activeSelf()) Collect(*root, false, drawn);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawShapes(opaque_, L);
+
+    // Shadows darken what is below them without hiding it and without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    blob_.Use();
+    glUniformMatrix4fv(blob_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    for (const Blob& b : blobs_) {
+        glUniformMatrix4fv(blob_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(b.model));
+        glUniform1f(blob_.Uniform("uStrength"), b.strength);
+        Unit(kPlane).Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glDisable(GL_BLEND);
+    sky_.Use();
+    glm::mat4 inverse = glm::inverse(viewProjection_);
+    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(V(cameraPosition_)));
+    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(L.skyTop));
+    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(L.horizon));
+    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(L.sunDirection)));
+    glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(L.sunColor));
+    glUniform1f(sky_.Uniform("uStars"), L.stars ? 1.0f : 0.0f);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glEnable(GL_BLEND);
+    std::sort(clear_.begin(), clear_.end(), [&](const Shape& a, const Shape& b) {
+        auto dist = [&](const Shape& s) { return glm::length(glm::vec3(s.model[3]) - V(cameraPosition_)); };
+        return dist(a) > dist(b);
+    });
+    DrawShapes(clear_, L);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+} // namespace th::gl

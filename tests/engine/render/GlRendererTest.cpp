@@ -1,0 +1,140 @@
+#include "EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiRect.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace th::test {
+namespace {
+
+// A hidden window on SDL's offscreen driver (no display needed) and the GL renderer on it.
+class GlRendererTest : public EngineTest {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowSettings settings;
+        settings.width = 320;
+        settings.height = 180;
+        settings.hidden = true;
+        std::string error;
+        window = Window::Open(settings, error);
+        if (window) {
+            RenderSettings render;
+            render.contentDir = TRAILHAUL_SOURCE_CONTENT;
+            renderer = GlRenderer::Create(render, error);
+        }
+        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << error << ")";
+        engine->AddSystem(renderer.get());
+    }
+    void TearDown() override {
+        if (renderer) engine->RemoveSystem(renderer.get());
+        engine->UnloadAll();
+        renderer.reset();
+        window.reset();
+        Screen::ResetSize();
+    }
+
+    Camera* MakeCamera() {
+        auto* camera = engine->CreateObject("Camera")->AddComponent<Camera>();
+        camera->farClip = 100;
+        return camera;
+    }
+    MeshRenderer* MakeBox(const std::string& name, Vector3 at, Color colour = {0.9f, 0.1f, 0.1f, 1}) {
+        auto* object = engine->CreateObject(name);
+        object->transform().SetPosition(at);
+        auto* mesh = object->AddComponent<MeshRenderer>();
+        mesh->color = colour;
+        mesh->UpdateBounds();
+        return mesh;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(GlRendererTest, DrawsExactlyTheRenderersThatReportVisible) {
+    MakeCamera();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"Ahead", {0, 0, 10}, true},         {"Behind", {0, 0, -10}, false}, {"FarAway", {0, 0, 150}, false},
+        {"Aside", {30, 0, 10}, false},       {"Right", {8, 0, 10}, true},    {"Above", {0, 8, 10}, false},
+        {"AtFarClip", {0, 0, 100.4f}, true},
+    };
+    std::vector<MeshRenderer*> meshes;
+    for (const Case& c : cases)
+        meshes.push_back(MakeBox(c.name, c.at));
+    Step();
+    const auto& drawn = renderer->drawnLastFrame();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        bool wasDrawn = std::find(drawn.begin(), drawn.end(), meshes[i]) != drawn.end();
+        EXPECT_EQ(meshes[i]->isVisible(), cases[i].visible) << cases[i].name;
+        EXPECT_EQ(wasDrawn, meshes[i]->isVisible()) << cases[i].name << ": GL and the headless test disagree";
+    }
+}
+
+TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
+    MakeCamera();
+    MakeBox("Box", {0, 0, 5}, {0.9f, 0.1f, 0.1f, 1});
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.2f, 0.4f, 0.9f, 1};
+    env->fogDensity = 0;
+    auto* canvasObject = engine->CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* button = engine->CreateObject("Button", &canvasObject->transform());
+    auto* rect = button->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {300, 300}; // canvas units; the bottom-left corner of the screen
+    button->AddComponent<Image>()->color = {0.1f, 0.9f, 0.1f, 1};
+    Step();
+
+    std::string path = (content / "frame.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    auto at = [&](int x, int yFromTop) { return pixels + (size_t(yFromTop) * size_t(w) + size_t(x)) * 4; };
+    std::set<uint32_t> colours;
+    bool opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            stbi_uc* p = at(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            opaque = opaque && p[3] == 255;
+        }
+    EXPECT_TRUE(opaque) << "alpha is forced to 255";
+    EXPECT_GT(colours.size(), 3u) << "not a blank frame";
+    stbi_uc* centre = at(w / 2, h / 2);
+    EXPECT_GT(centre[0], 40) << "the red box is in the middle";
+    EXPECT_GT(centre[0], 2 * centre[1]);
+    EXPECT_GT(centre[0], 2 * centre[2]);
+    stbi_uc* sky = at(w / 2, 4);
+    EXPECT_GT(sky[2], sky[0]) << "blue sky above the box";
+    stbi_uc* ui = at(10, h - 10);
+    EXPECT_GT(ui[1], 150) << "the green UI image in the bottom-left corner, drawn over the world";
+    EXPECT_LT(ui[0], 80);
+    stbi_image_free(pixels);
+}
+
+} // namespace
+} // namespace th::test
