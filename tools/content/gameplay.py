@@ -80,8 +80,8 @@ def positions(name, place):
 
 
 def hud():
-    pedal = lambda name, kind, anchor, pos, size=(200, 260): obj(name, [
-        rect(anchor, None, pos, size), comp("Image", color=[1, 1, 1, 0.85], sprite="ui/pedal"),
+    pedal = lambda name, kind, sprite, anchor, pos, size=(200, 260): obj(name, [
+        rect(anchor, None, pos, size), comp("Image", color=[1, 1, 1, 0.85], sprite=sprite),
         comp("PedalButton", pedal=kind), comp("ScaleView")])
     return obj("HUD", [stretch(), comp("ControlPanel", timerText="Canvas/HUD/Timer/Text", vehicleCamera="Camera"),
                        comp("MobileControls", arrows="Canvas/HUD/Arrows", pedals="Canvas/HUD/Pedals",
@@ -94,13 +94,14 @@ def hud():
         obj("MiniMap", [rect((0, 1), None, (170, -170), (300, 300)), comp("Image", color=[0, 0, 0, 0.35],
                                                                           raycastTarget=False),
                         comp("MiniMap")]),
-        obj("Arrows", [stretch()], [pedal("Left", 2, (0, 0), (150, 170), (220, 220)),
-                                    pedal("Right", 3, (0, 0), (400, 170), (220, 220))]),
+        obj("Arrows", [stretch()], [pedal("Left", 2, "ui/left", (0, 0), (150, 170), (220, 220)),
+                                    pedal("Right", 3, "ui/right", (0, 0), (400, 170), (220, 220))]),
         obj("Wheel", [rect((0, 0), None, (280, 260), (380, 380)), comp("Image", color=[1, 1, 1, 0.8],
                                                                         sprite="ui/wheel"),
                       comp("SteeringWheelInput")]),
         obj("Tilt", [stretch(), comp("TiltInput")]),
-        obj("Pedals", [stretch()], [pedal("Brake", 1, (1, 0), (-400, 170)), pedal("Gas", 0, (1, 0), (-150, 170))]),
+        obj("Pedals", [stretch()], [pedal("Brake", 1, "ui/brake", (1, 0), (-400, 170)),
+                                    pedal("Gas", 0, "ui/gas", (1, 0), (-150, 170))]),
     ])
 
 
