@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/flow/FirebaseInit.h"
 #include "game/flow/Loading.h"
 #include "game/flow/Loading_Home.h"
 #include "game/flow/Loading_Start.h"
@@ -18,15 +19,24 @@
 #include "game/gameplay/ScaleView.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
+#include "game/menu/GaragePanel.h"
+#include "game/menu/MainMenuPanel.h"
+#include "game/menu/MainPanel.h"
 #include "game/menu/Message_Panel.h"
+#include "game/menu/MissionPanel.h"
+#include "game/menu/MissionView.h"
+#include "game/menu/ModePanel.h"
 #include "game/menu/NoInternet_Panel.h"
 #include "game/menu/RateUs_Panel.h"
 #include "game/menu/SettingPanel.h"
+#include "game/menu/ShopPanel.h"
+#include "game/menu/UIManager.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
 
 namespace th {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+    registry.Add<FirebaseInit>("FirebaseInit");
     registry.Add<Loading>("Loading");
     registry.Add<Loading_Home>("Loading_Home");
     registry.Add<Loading_Start>("Loading_Start");
@@ -44,10 +54,18 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ScaleView>("ScaleView");
     registry.Add<WeatherSet>("WeatherSet");
     registry.Add<BGSound>("BGSound");
+    registry.Add<GaragePanel>("GaragePanel");
+    registry.Add<MainMenuPanel>("MainMenuPanel");
+    registry.Add<MainPanel>("MainPanel");
     registry.Add<Message_Panel>("Message_Panel");
+    registry.Add<MissionPanel>("MissionPanel");
+    registry.Add<MissionView>("MissionView");
+    registry.Add<ModePanel>("ModePanel");
     registry.Add<NoInternet_Panel>("NoInternet_Panel");
     registry.Add<RateUs_Panel>("RateUs_Panel");
     registry.Add<SettingPanel>("SettingPanel");
+    registry.Add<ShopPanel>("ShopPanel");
+    registry.Add<UIManager>("UIManager");
     registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
 }
 

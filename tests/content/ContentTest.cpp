@@ -4,8 +4,10 @@
 #include "GameFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace th::test {
 namespace {
@@ -32,6 +34,15 @@ protected:
         runtime = std::make_unique<Runtime>(options);
         RegisterPackageComponents(engine().registry());
         RegisterGameComponents(engine().registry());
+        // As the app runs them: with the shipped settings, and the player's data in a folder
+        // of the test's own.
+        Settings::Load(ShippedContent() + "/settings.json");
+        setenv("XDG_DATA_HOME", (content / "userdata").c_str(), 1);
+    }
+    ~ShippedContentTest() override {
+        runtime.reset();
+        Settings::Clear();
+        unsetenv("XDG_DATA_HOME");
     }
 };
 

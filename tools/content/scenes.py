@@ -1,7 +1,8 @@
 """The game's scenes and shared resources."""
 
 import gameplay
-from ui import obj, comp, canvas, text, image
+import menu
+from ui import obj, comp, canvas, text, image, panel, box
 
 SKY = (0.09, 0.14, 0.24, 1)
 
@@ -39,14 +40,23 @@ def loading_scene(component):
     ]}
 
 
-def splash_placeholder():
-    """The menu scene until the menu is built: the music holder and a title."""
+def startup_scene():
+    """The first scene the app opens: the start-up screen, the services hub and the music."""
+    p = "Canvas/NoInternetPanel"
     return {"objects": [
         {"prefab": "Audio/MusicHolder"},
+        obj("Services", [comp("GoogleMobileAdsDemoScript")]),
         canvas("Canvas", [
             image("Backdrop", SKY, (0, 0), (0, 0), (0, 0), anchor_max=(1, 1), raycast=False),
-            text("Title", "TRAILHAUL", (0.5, 0.6), (0, 0), (1400, 220), 150, (1, 0.72, 0.2, 1)),
+            text("Title", "TRAILHAUL", (0.5, 0.62), (0, 0), (1400, 220), 150, (1, 0.72, 0.2, 1)),
+            text("LoadingText", "Loading", (0.5, 0.3), (0, 0), (800, 120), 72),
+            panel("NoInternetPanel", p, "NoInternet_Panel", [box([
+                text("Title", "No Internet Connection", (0.5, 1), (0, -110), (1000, 120), 76, (1, 0.35, 0.3, 1)),
+                text("Text", "Please turn on mobile data or Wi-Fi.", (0.5, 0.5), (0, -20), (900, 200), 56,
+                     bold=False),
+            ], size=(1100, 600))]),
         ]),
+        obj("Screen", [comp("FirebaseInit", noInternet_Panel=p, loadingText="Canvas/LoadingText")]),
     ]}
 
 
@@ -56,6 +66,6 @@ def all_files():
         ("resources/Audio/MusicHolder.json", music_holder()),
         ("scenes/Loading.json", loading_scene("Loading")),
         ("scenes/Loading_Home.json", loading_scene("Loading_Home")),
-        ("scenes/Startup.json", loading_scene("Loading_Start")),
-        ("scenes/Splash.json", splash_placeholder()),
-    ] + gameplay.files()
+        ("scenes/Loading_Start.json", loading_scene("Loading_Start")),
+        ("scenes/Startup.json", startup_scene()),
+    ] + menu.files() + gameplay.files()

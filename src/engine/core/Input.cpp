@@ -7,13 +7,17 @@ Input* current = nullptr;
 
 } // namespace
 
-Input::Input() { current = this; }
+Input::Input() {
+    current = this;
+}
 
 Input::~Input() {
     if (current == this) current = nullptr;
 }
 
-Input* Input::Current() { return current; }
+Input* Input::Current() {
+    return current;
+}
 
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
     bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;

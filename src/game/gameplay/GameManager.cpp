@@ -103,6 +103,12 @@ void GameManager::GameOver(bool isCompleted, Transform* child) {
             body->SetIsKinematic(true);
             body->SetIsKinematic(false);
         }
+        // The cargo still aboard stays where it is: stopping the rig dead would throw it forward.
+        if (trollyItems)
+            for (Rigidbody* item : trollyItems->GetComponentsInChildren<Rigidbody>()) {
+                item->SetVelocity(Vector3::Zero());
+                item->SetAngularVelocity(Vector3::Zero());
+            }
     }
     float seconds = controlPanel ? controlPanel->timer : 0;
     if (isCompleted) Completed.Invoke(seconds);

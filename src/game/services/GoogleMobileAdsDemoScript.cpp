@@ -10,10 +10,14 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/LevelFailedPanel.h"
+#include "game/menu/MainPanel.h"
 #include "game/menu/Message_Panel.h"
+#include "game/menu/UIManager.h"
 #include "game/services/RewardedVideos.h"
 #include "game/state/PrefKeys.h"
 #include "packages/appservices/Analytics.h"
+
+#include <climits>
 
 namespace th {
 
@@ -24,6 +28,7 @@ std::string GoogleMobileAdsDemoScript::applink;
 namespace {
 constexpr const char* kNoVideo = "Video is not Available, Please try after sometime.";
 constexpr const char* kEngineVersion = "Trailhaul engine 1.0";
+constexpr int kMenuReward = 100;
 } // namespace
 
 void ShowRewardedVideo() {
@@ -62,6 +67,18 @@ void GoogleMobileAdsDemoScript::Start() {
     sdk.Init(appKey);
 }
 
+void GoogleMobileAdsDemoScript::OnDestroy() {
+    ads::RewardedVideoSdk& sdk = ads::RewardedVideoSdk::Get();
+    sdk.onOpened.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent);
+    sdk.onClosed.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent);
+    sdk.onAvailabilityChanged.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent);
+    sdk.onStarted.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent);
+    sdk.onEnded.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent);
+    sdk.onRewarded.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent);
+    sdk.onShowFailed.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent);
+    sdk.onClicked.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent);
+}
+
 void GoogleMobileAdsDemoScript::OnApplicationPause(bool paused) { ads::RewardedVideoSdk::Get().OnApplicationPause(paused); }
 
 void GoogleMobileAdsDemoScript::Show_R() {
@@ -70,13 +87,18 @@ void GoogleMobileAdsDemoScript::Show_R() {
         sdk.ShowRewardedVideo();
         return;
     }
-    if (GameManager::Manager && GameManager::Manager->message_Panel)
-        GameManager::Manager->message_Panel->ShowPanel(kNoVideo);
+    if (UIManager::manager) {
+        if (UIManager::manager->message_Panel) UIManager::manager->message_Panel->ShowPanel(kNoVideo);
+    } else if (GameManager::Manager) {
+        if (GameManager::Manager->message_Panel) GameManager::Manager->message_Panel->ShowPanel(kNoVideo);
+    }
 }
 
 void GoogleMobileAdsDemoScript::RateUs() { UrlOpener::Open(applink); }
 
 void GoogleMobileAdsDemoScript::MoreGames() { UrlOpener::Open(Settings::GetString("store.developerPage")); }
+
+void GoogleMobileAdsDemoScript::GetData() { Log::Info("Cross-promotion data requested"); }
 
 void GoogleMobileAdsDemoScript::LogEvent(const std::string& eventname, const std::string& eventAction,
                                          const std::string& eventLabel, int) {
@@ -118,6 +140,13 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent(ads::Placement ssp) 
 }
 
 void GoogleMobileAdsDemoScript::GrantReward() {
+    if (UIManager::manager) {
+        int coins = Prefs::GetInt(keys::GameCoins);
+        // A balance near the top of the range stays there rather than wrapping negative.
+        Prefs::SetInt(keys::GameCoins, coins > INT_MAX - kMenuReward ? INT_MAX : coins + kMenuReward);
+        if (UIManager::manager->mainPanel) UIManager::manager->mainPanel->ShowCoins();
+        return;
+    }
     if (GameManager::Manager) {
         GameManager& game = *GameManager::Manager;
         if (game.levelFailedPanel && game.levelFailedPanel->isOpen) game.levelFailedPanel->ResumeSuccess();

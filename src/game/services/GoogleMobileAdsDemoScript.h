@@ -20,11 +20,20 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The hub outlives every scene; it goes only when the run ends, and then takes its
+    // handlers off the process-wide SDK so that no event can reach it afterwards.
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
+    // Plays a rewarded video, or tells the player on the open scene's message panel that none
+    // is ready. What the reward is depends on the scene open when it arrives: 100 coins in the
+    // menu; in a mission a resume while the failed panel is open, otherwise double coins.
     void Show_R();
     void RateUs();
     void MoreGames();
+    // The start-up screen's request for the cross-promotion data. The posters do the fetch;
+    // until they are in, the request is only noted in the log.
+    void GetData();
     void LogEvent(const std::string& eventname, const std::string& eventAction, const std::string& eventLabel,
                   int eventNo);
 

@@ -10,12 +10,17 @@ namespace th::vehicle {
 void BrakeZone::Hold(Collider& other) const {
     Rigidbody* body = other.attachedRigidbody();
     if (!body) return;
-    if (auto* vehicle = body->gameObject().GetComponent<VehicleController>()) vehicle->LimitSpeed(targetSpeed);
+    if (auto* vehicle = body->gameObject().GetComponent<VehicleController>())
+        vehicle->LimitSpeed(targetSpeed);
 }
 
-void BrakeZone::OnTriggerEnter(Collider& other) { Hold(other); }
+void BrakeZone::OnTriggerEnter(Collider& other) {
+    Hold(other);
+}
 
-void BrakeZone::OnTriggerStay(Collider& other) { Hold(other); }
+void BrakeZone::OnTriggerStay(Collider& other) {
+    Hold(other);
+}
 
 void BrakeZone::Reflect(Fields& f) {
     Behaviour::Reflect(f);

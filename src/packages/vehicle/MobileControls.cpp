@@ -15,7 +15,9 @@ void MobileControls::Show(MobileController mode) {
     set(pedals, mode != MobileController::Joystick);
 }
 
-void MobileControls::OnEnable() { Show(VehicleSettings::Instance()->mobileController); }
+void MobileControls::OnEnable() {
+    Show(VehicleSettings::Instance()->mobileController);
+}
 
 void MobileControls::Update() {
     MobileController wanted = VehicleSettings::Instance()->mobileController;

@@ -8,7 +8,9 @@
 //   SteeringWheel  steeringWheel + pedals
 //   Joystick       none of them (keyboard and gamepad drive)
 // A hidden set's inputs are inactive, so they ask nothing of the vehicle. Any reference may be
-// left unset when a scene has no such set.
+// left unset when a scene has no such set. JSON:
+//   {"type": "MobileControls", "arrows": "Canvas/Arrows", "tilt": "Canvas/Tilt",
+//    "steeringWheel": "Canvas/Wheel", "pedals": "Canvas/Pedals"}
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

@@ -6,6 +6,9 @@
 // full steering, Handbrake the handbrake. A finger that slides off keeps holding it until it
 // lifts; hiding or disabling the button lets go.
 //
+// JSON: {"type": "PedalButton", "pedal": 0} with pedal 0 Gas, 1 Brake, 2 Left, 3 Right,
+// 4 Handbrake.
+//
 // isPressed() also reads true while the matching key is held (Gas: up/W, Brake: down/S, Left:
 // left/A, Right: right/D, Handbrake: space), so a pedal's look follows the keyboard too; only
 // pointers make the button itself drive (KeyboardInput drives for the keys).

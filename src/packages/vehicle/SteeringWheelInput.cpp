@@ -53,7 +53,9 @@ void SteeringWheelInput::Update() {
     ShowAngle();
 }
 
-void SteeringWheelInput::ShowAngle() { transform().SetLocalRotation(Quaternion::AngleAxis(-angle_, Vector3::Forward())); }
+void SteeringWheelInput::ShowAngle() {
+    transform().SetLocalRotation(Quaternion::AngleAxis(-angle_, Vector3::Forward()));
+}
 
 void SteeringWheelInput::Read(VehicleControls& controls) const {
     VehicleControls wheel;

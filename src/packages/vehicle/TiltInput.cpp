@@ -25,7 +25,9 @@ float TiltInput::steer() const {
     return std::copysign(Clamp01((magnitude - deadZone) / (fullTurnAngle - deadZone)), from);
 }
 
-void TiltInput::Calibrate() { VehicleSettings::Instance()->tiltRestAngle = tiltAngle(); }
+void TiltInput::Calibrate() {
+    VehicleSettings::Instance()->tiltRestAngle = tiltAngle();
+}
 
 void TiltInput::Read(VehicleControls& controls) const {
     VehicleControls tilt;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/vehicle/VehicleController.h"
@@ -12,18 +13,27 @@
 
 namespace th::vehicle {
 
-Rigidbody* Trailer::towingBody() const { return hitch_ ? hitch_->connectedBody.Get() : nullptr; }
+Rigidbody* Trailer::towingBody() const {
+    return hitch_ ? hitch_->connectedBody.Get() : nullptr;
+}
 
 VehicleController* Trailer::towedBy() const {
     Rigidbody* tow = towingBody();
-    return tow ? tow->gameObject().GetComponent<VehicleController>() : nullptr;
+    if (!(towSeen_ == tow) || !towSeen_) {
+        towSeen_ = tow;
+        towedBy_ = tow ? tow->gameObject().GetComponent<VehicleController>() : nullptr;
+    }
+    return towedBy_.Get();
 }
 
-int Trailer::groundedWheels() const { return wheelSet_.built() ? wheelSet_.vehicle().groundedWheels() : 0; }
+int Trailer::groundedWheels() const {
+    return wheelSet_.built() ? wheelSet_.vehicle().groundedWheels() : 0;
+}
 
 bool Trailer::OnBed(Vector3 world) const {
     Vector3 d = transform().InverseTransformPoint(world) - bedCenter;
-    return std::fabs(d.x) <= bedSize.x / 2 && std::fabs(d.y) <= bedSize.y / 2 && std::fabs(d.z) <= bedSize.z / 2;
+    return std::fabs(d.x) <= bedSize.x / 2 && std::fabs(d.y) <= bedSize.y / 2 &&
+           std::fabs(d.z) <= bedSize.z / 2;
 }
 
 int Trailer::CargoAboard() const {
@@ -53,7 +63,8 @@ void Trailer::Awake() {
     rigidbody_ = gameObject().GetComponent<Rigidbody>();
     hitch_ = gameObject().GetComponent<ConfigurableJoint>();
     if (!rigidbody_) {
-        Log::Error("Trailer on " + gameObject().name() + " needs a Rigidbody on its object; it will not roll");
+        Log::Error("Trailer on " + gameObject().name() +
+                   " needs a Rigidbody on its object; it will not roll");
         return;
     }
     if (hitch_ && !hitch_->connectedBody && gameObject().parent()) {
@@ -69,12 +80,15 @@ void Trailer::FixedUpdate() {
     RaycastVehicle& v = wheelSet_.vehicle();
     VehicleController* bike = towedBy();
     bool parked = bike && bike->holding();
-    for (int i = 0; i < v.wheelCount(); ++i) v.SetBrake(i, parked ? parkingBrakeForce : rollingResistance);
+    for (int i = 0; i < v.wheelCount(); ++i)
+        v.SetBrake(i, parked ? parkingBrakeForce : rollingResistance);
     v.Step(Time::FixedDeltaTime());
     if (parked) wheelSet_.HoldOnSlope(*rigidbody_, LoadedMass(), Time::FixedDeltaTime());
 }
 
-void Trailer::LateUpdate() { wheelSet_.PlaceVisuals(transform(), wheels); }
+void Trailer::LateUpdate() {
+    wheelSet_.PlaceVisuals(transform(), wheels);
+}
 
 void Trailer::Reflect(Fields& f) {
     Behaviour::Reflect(f);
@@ -82,6 +96,7 @@ void Trailer::Reflect(Fields& f) {
     f("wheels", wheels);
     f("rollingResistance", rollingResistance);
     f("parkingBrakeForce", parkingBrakeForce);
+    f("bedFloor", bedFloor);
     f("bedCenter", bedCenter);
     f("bedSize", bedSize);
 }

@@ -9,6 +9,11 @@
 // (Carry, or a Cargo behaviour on each item does it when it wakes), or it flies off. Which items
 // are aboard is a question of place: OnBed tests a world point against the bed volume.
 //
+// JSON (content/resources/QuadBikes/Trailer.json, nested in each bike):
+//   {"type": "Trailer", "bedFloor": "Trailer/Bed", "bedCenter": [0, 0.7, 0], "bedSize": [1, 0.4, 1.3],
+//    "rollingResistance": 20, "parkingBrakeForce": 800, "suspension": {...}, "wheels": [...]}
+// The wheels and suspension are read once, when the trailer wakes.
+//
 // Pitfalls: suspension values are per kg of the trailer's own mass, so cargo (separate bodies)
 // presses it down; keep trailer plus cargo at or below the bike's mass or the hitch stretches.
 
@@ -19,6 +24,7 @@
 #include <vector>
 
 namespace th {
+class Collider;
 class ConfigurableJoint;
 class GameObject;
 class Rigidbody;
@@ -36,6 +42,8 @@ public:
     float rollingResistance = 20;
     // N per wheel while the towing bike stands held (VehicleController::holding).
     float parkingBrakeForce = 800;
+    // The bed's floor collider: cargo grips it with its friction times the cargo's own.
+    Ref<Collider> bedFloor;
     // The space above the bed floor where cargo counts as aboard: a box local to this object.
     Vector3 bedCenter{0, 0.7f, 0};
     Vector3 bedSize{1.0f, 0.4f, 1.3f};
@@ -66,6 +74,9 @@ private:
     Ref<Rigidbody> rigidbody_;
     Ref<ConfigurableJoint> hitch_;
     WheelSet wheelSet_;
+    // The towing bike, and the body it was found on.
+    mutable Ref<VehicleController> towedBy_;
+    mutable Ref<Rigidbody> towSeen_;
 };
 
 } // namespace th::vehicle

@@ -66,11 +66,17 @@ Transform* VehicleCamera::followed() const {
     return vehicles.empty() ? nullptr : &vehicles.front()->transform();
 }
 
-void VehicleCamera::Snap() { Place(0, true); }
+void VehicleCamera::Snap() {
+    Place(0, true);
+}
 
-void VehicleCamera::Start() { Snap(); }
+void VehicleCamera::Start() {
+    Snap();
+}
 
-void VehicleCamera::LateUpdate() { Place(Time::DeltaTime(), false); }
+void VehicleCamera::LateUpdate() {
+    Place(Time::DeltaTime(), false);
+}
 
 void VehicleCamera::Place(float dt, bool snap) {
     Transform* t = followed();

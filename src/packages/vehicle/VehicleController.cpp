@@ -36,9 +36,13 @@ float Fade(float kmh, float topKmh, float fadeFraction) {
 
 } // namespace
 
-const std::vector<VehicleController*>& VehicleController::Enabled() { return Controllers(); }
+const std::vector<VehicleController*>& VehicleController::Enabled() {
+    return Controllers();
+}
 
-Trailer* VehicleController::attachedTrailer() const { return trailer.Get(); }
+Trailer* VehicleController::attachedTrailer() const {
+    return trailer.Get();
+}
 
 float VehicleController::speedKmh() const {
     if (!rigidbody_) return 0;
@@ -49,15 +53,22 @@ int VehicleController::groundedWheels() const {
     return wheelSet_.built() ? wheelSet_.vehicle().groundedWheels() : 0;
 }
 
-const WheelState& VehicleController::wheelState(int index) const { return wheelSet_.vehicle().wheel(index); }
+const WheelState& VehicleController::wheelState(int index) const {
+    static const WheelState none;
+    if (!wheelSet_.built() || index < 0 || index >= wheelSet_.vehicle().wheelCount()) return none;
+    return wheelSet_.vehicle().wheel(index);
+}
 
-void VehicleController::LimitSpeed(float kmh) { speedLimit_ = std::min(speedLimit_, kmh); }
+void VehicleController::LimitSpeed(float kmh) {
+    speedLimit_ = std::min(speedLimit_, kmh);
+}
 
 void VehicleController::Awake() {
     engineRunning_ = engineOn;
     rigidbody_ = gameObject().GetComponent<Rigidbody>();
     if (!rigidbody_) {
-        Log::Error("VehicleController on " + gameObject().name() + " needs a Rigidbody on its object; it will not drive");
+        Log::Error("VehicleController on " + gameObject().name() +
+                   " needs a Rigidbody on its object; it will not drive");
         return;
     }
     if (!trailer) trailer = gameObject().GetComponentInChildren<Trailer>(true);
@@ -72,7 +83,9 @@ void VehicleController::OnEnable() {
         Controllers().push_back(this);
 }
 
-void VehicleController::OnDisable() { std::erase(Controllers(), this); }
+void VehicleController::OnDisable() {
+    std::erase(Controllers(), this);
+}
 
 void VehicleController::FixedUpdate() {
     if (!rigidbody_ || !wheelSet_.built()) return;
@@ -99,11 +112,14 @@ void VehicleController::Drive(const VehicleControls& c, float dt) {
     bool backwards = kmh <= -holdSpeedKmh;
     float drive = 0, brake = 0;
     if (throttle_ > 0) {
-        if (backwards) brake = brakeForce * throttle_;
-        else if (engineRunning_) drive = engineForce * throttle_ * Fade(kmh, topSpeedKmh, topSpeedFade);
+        if (backwards)
+            brake = brakeForce * throttle_;
+        else if (engineRunning_)
+            drive = engineForce * throttle_ * Fade(kmh, topSpeedKmh, topSpeedFade);
     }
     if (c.brake > 0) {
-        if (forwards) brake = std::max(brake, brakeForce * c.brake);
+        if (forwards)
+            brake = std::max(brake, brakeForce * c.brake);
         else if (engineRunning_ && throttle_ == 0)
             drive = -reverseForce * c.brake * Fade(-kmh, reverseSpeedKmh, topSpeedFade);
     }
@@ -116,11 +132,14 @@ void VehicleController::Drive(const VehicleControls& c, float dt) {
         float ramp = limitBrakeRamp > 0 ? Clamp01((kmh - limit) / limitBrakeRamp) : 1.0f;
         brake = std::max(brake, brakeForce * ramp);
     }
-    bool pedal = c.throttle > 0 || c.brake > 0 || c.handbrake;
-    // Once the bike stands with no pedal it stays held until a pedal is pressed, so a bike that
-    // lands on a slope, or is nudged while parked, does not start to roll.
-    if (pedal) holding_ = false;
-    else if (std::fabs(kmh) < holdSpeedKmh) holding_ = true;
+    // Once the bike stands with no pedal it stays held until a pedal asks the engine for drive,
+    // so a bike that lands on a slope, is nudged while parked, or stands with its engine off
+    // does not start to roll.
+    bool drivePedal = engineRunning_ && (c.throttle > 0 || c.brake > 0);
+    if (drivePedal)
+        holding_ = false;
+    else if (std::fabs(kmh) < holdSpeedKmh)
+        holding_ = true;
     if (drive == 0 && brake == 0) brake = holding_ ? brakeForce : rollingResistance;
 
     RaycastVehicle& v = wheelSet_.vehicle();
@@ -143,8 +162,8 @@ void VehicleController::Drive(const VehicleControls& c, float dt) {
 void VehicleController::LateUpdate() {
     wheelSet_.PlaceVisuals(transform(), wheels);
     if (steeringWheel)
-        steeringWheel->SetLocalRotation(steeringWheelRest_ *
-                                        Quaternion::AngleAxis(steer_ * steeringWheelRatio, steeringWheelAxis));
+        steeringWheel->SetLocalRotation(
+            steeringWheelRest_ * Quaternion::AngleAxis(steer_ * steeringWheelRatio, steeringWheelAxis));
 }
 
 void VehicleController::Reflect(Fields& f) {

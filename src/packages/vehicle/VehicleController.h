@@ -9,11 +9,12 @@
 //  - Throttle drives the driven wheels with engineForce each (times the throttle), fading to
 //    nothing over the last topSpeedFade of topSpeedKmh. The throttle follows the pedal up at
 //    throttleRate per second (a pressed key does not jerk the cargo) and drops at once.
-//  - Brake slows a bike moving forwards; below 1 km/h or rolling backwards it reverses with
-//    reverseForce up to reverseSpeedKmh. Throttle while rolling backwards brakes first.
+//  - Brake slows a bike moving forwards; below holdSpeedKmh or rolling backwards it reverses
+//    with reverseForce up to reverseSpeedKmh. Throttle while rolling backwards brakes first.
 //  - Handbrake brakes the wheels marked handbrake with handbrakeForce and cuts their drive.
 //  - No pedal: rollingResistance on every wheel; once the bike is below holdSpeedKmh the full
-//    brake holds it until a pedal is pressed (no creeping down slopes, no rolling off a spawn).
+//    brake holds it until throttle or brake is pressed with the engine running (no creeping
+//    down slopes, no rolling off a spawn, no drifting with the engine off).
 //  - Steering turns the steered wheels up to maxSteerAngle, shrinking to highSpeedSteering of
 //    it at top speed, and moves at steerSpeed degrees per second.
 //  - A stopped engine (ToggleEngine, StopEngine) gives no drive; brakes still work.
@@ -21,12 +22,17 @@
 //    brakes ramp in over limitBrakeRamp km/h above it.
 //
 // Tuning lives in the prefab (content/resources/QuadBikes/QuadBike_N.json), for example:
-//   {"type": "VehicleController", "engineForce": 800, "topSpeedKmh": 60, "maxSteerAngle": 28,
-//    "suspension": {...}, "wheels": [...], "steeringWheel": "QuadBike_0/Handlebars",
-//    "trailer": "QuadBike_0/Trailer"}
+//   {"type": "VehicleController", "engineForce": 420, "topSpeedKmh": 58, "maxSteerAngle": 28,
+//    "suspension": {...}, "wheels": [...], "steeringWheel": "QuadBike_1/Handlebars",
+//    "trailer": "QuadBike_1/Trailer"}
+// The wheels and suspension are read once, when the bike wakes; the other fields count at every
+// step. The engine calls the lifecycle; the game calls the rest.
 // Pitfalls: keep the body's canSleep off (a sleeping body ignores throttle; the controller also
 // wakes it on input). Zeroing the velocities from code (a finish) is safe: the wheels act before
-// the step, so the bike settles instead of sinking.
+// the step, so the bike settles instead of sinking. Zero the cargo's too, or it keeps going and
+// leaves the bed over the front rail. Full throttle on a laden rig should stay under about
+// 0.4 g (engineForce x 4 / (bike + trailer + cargo) kg): past the cargo's grip it slides out of
+// the open back.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -97,8 +103,9 @@ public:
     // The steered wheels' angle now, degrees, positive right.
     float steerAngle() const { return steer_; }
     int groundedWheels() const;
+    // A default (ungrounded) state for an index the bike does not have.
     const WheelState& wheelState(int index) const;
-    // Standing with no pedal: the brakes hold the bike (and its trailer holds too).
+    // Standing without a pedal for the engine: the brakes hold the bike (and its trailer too).
     bool holding() const { return holding_; }
 
     // Caps the speed at the next fixed step (call every step the cap applies).

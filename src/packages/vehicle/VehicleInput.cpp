@@ -15,13 +15,17 @@ std::vector<VehicleInput*>& Sources() {
 
 } // namespace
 
-const std::vector<VehicleInput*>& VehicleInput::Enabled() { return Sources(); }
+const std::vector<VehicleInput*>& VehicleInput::Enabled() {
+    return Sources();
+}
 
 void VehicleInput::OnEnable() {
     if (std::find(Sources().begin(), Sources().end(), this) == Sources().end()) Sources().push_back(this);
 }
 
-void VehicleInput::OnDisable() { std::erase(Sources(), this); }
+void VehicleInput::OnDisable() {
+    std::erase(Sources(), this);
+}
 
 void VehicleInput::Reflect(Fields& f) {
     Behaviour::Reflect(f);

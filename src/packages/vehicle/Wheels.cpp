@@ -53,7 +53,8 @@ void WheelSet::PlaceVisuals(const Transform& body, const std::vector<Wheel>& whe
     for (size_t i = 0; i < wheels.size() && int(i) < vehicle_->wheelCount(); ++i) {
         if (!wheels[i].visual) continue;
         Vector3 at = body.TransformPoint(vehicle_->WheelLocalPosition(int(i)));
-        wheels[i].visual->SetPositionAndRotation(at, turn * vehicle_->WheelLocalRotation(int(i)) * visualRest_[i]);
+        wheels[i].visual->SetPositionAndRotation(at, turn * vehicle_->WheelLocalRotation(int(i)) *
+                                                         visualRest_[i]);
     }
 }
 

@@ -24,14 +24,14 @@ class Transform;
 namespace th::vehicle {
 
 struct Suspension {
-    float restLength = 0.25f;         // metres, hard point to wheel centre unloaded
-    float maxTravel = 0.25f;          // metres either way from rest
-    float stiffness = 35;             // per kg of the body's mass (35 sags a quad about 7 cm)
-    float dampingCompression = 2.5f;  // per kg of the body's mass
-    float dampingRelaxation = 3.5f;   // per kg of the body's mass
-    float maxForce = 6000;            // N per wheel
-    float frictionSlip = 1.3f;        // tyre grip: slides past this times the wheel's load
-    float rollInfluence = 0.15f;      // 0..1, how much cornering force rolls the body
+    float restLength = 0.25f;        // metres, hard point to wheel centre unloaded
+    float maxTravel = 0.25f;         // metres either way from rest
+    float stiffness = 35;            // per kg of the body's mass (35 sags a quad about 7 cm)
+    float dampingCompression = 2.5f; // per kg of the body's mass
+    float dampingRelaxation = 3.5f;  // per kg of the body's mass
+    float maxForce = 6000;           // N per wheel
+    float frictionSlip = 1.3f;       // tyre grip: slides past this times the wheel's load
+    float rollInfluence = 0.15f;     // 0..1, how much cornering force rolls the body
 
     void Reflect(Fields& f);
 };

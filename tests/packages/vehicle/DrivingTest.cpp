@@ -67,7 +67,8 @@ TEST_F(DrivingTest, AFrozenBikeAndAKinematicToggleOfItsTrailerSettleWithoutAJolt
     Rigidbody* trailer = bike->attachedTrailer()->rigidbody();
     trailer->SetVelocity(Vector3::Zero());
     trailer->SetAngularVelocity(Vector3::Zero());
-    for (GameObject* box : cargo) box->GetComponent<Rigidbody>()->SetVelocity(Vector3::Zero());
+    for (GameObject* box : cargo)
+        box->GetComponent<Rigidbody>()->SetVelocity(Vector3::Zero());
     trailer->SetIsKinematic(true);
     trailer->SetIsKinematic(false);
 
@@ -239,14 +240,16 @@ TEST_P(TopSpeedTrigger, IsAlwaysReportedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TopSpeedTrigger,
-                         ::testing::Values(TriggerCase{0.02f, 0}, TriggerCase{0.02f, 0.5f}, TriggerCase{0.05f, 0.25f},
-                                           TriggerCase{0.05f, 0.75f}, TriggerCase{2, 0.5f}));
+                         ::testing::Values(TriggerCase{0.02f, 0}, TriggerCase{0.02f, 0.5f},
+                                           TriggerCase{0.05f, 0.25f}, TriggerCase{0.05f, 0.75f},
+                                           TriggerCase{2, 0.5f}));
 
 TEST_F(DrivingTest, AThinTriggerOnTheRoadIsNotGroundForTheWheels) {
     VehicleController* bike = SettledBike(2, {0, 0.05f, -50});
     TriggerBox("Strip", {0, 0.02f, 10}, {8, 0.04f, 30});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.5f, 0.5f, 10}, {0, -1, 0}, 1, hit, Physics::kAllLayers, QueryTriggers::Collide));
+    ASSERT_TRUE(
+        Physics::Raycast({0.5f, 0.5f, 10}, {0, -1, 0}, 1, hit, Physics::kAllLayers, QueryTriggers::Collide));
     ASSERT_EQ(hit.collider->gameObject().name(), "Strip") << "the strip is what a plain ray meets first";
     int fewest = 4;
     float longest = 0;
@@ -268,7 +271,8 @@ TEST_F(DrivingTest, AControllerWithoutARigidbodySaysSo) {
     LogCapture log;
     GameObject* go = engine->Instantiate(engine->LoadResource("Broken"));
     ASSERT_NE(go, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "VehicleController on Broken needs a Rigidbody on its object; it will not drive"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "VehicleController on Broken needs a Rigidbody on its object; it will not drive"));
     Frames(5);
 }
 

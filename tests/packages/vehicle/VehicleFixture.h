@@ -28,10 +28,14 @@
 
 namespace th::test {
 
-// The repository's content folder (CTest sets TRAILHAUL_CONTENT; a direct run finds it from here).
+// The repository's content folder (CTest sets TRAILHAUL_CONTENT; a direct run uses the source tree's).
 inline std::filesystem::path RealContent() {
     if (const char* env = std::getenv("TRAILHAUL_CONTENT"); env && *env) return env;
+#ifdef TRAILHAUL_SOURCE_CONTENT
+    return TRAILHAUL_SOURCE_CONTENT;
+#else
     return std::filesystem::path(__FILE__).parent_path() / "../../../content";
+#endif
 }
 
 // Remembers which bodies touched a trigger, latched.
@@ -73,7 +77,8 @@ public:
                     if (!engine->registry().Has(list[i].value("type", ""))) list.erase(i);
             }
             if (node.contains("children"))
-                for (auto& child : node["children"]) strip(child);
+                for (auto& child : node["children"])
+                    strip(child);
         };
         for (const auto& file : std::filesystem::directory_iterator(RealContent() / "resources/QuadBikes")) {
             std::ifstream in(file.path());
@@ -89,21 +94,24 @@ public:
 
     // A static heightfield with its corner at `corner`, heights from height(x, z) in world metres
     // relative to the corner.
-    GameObject* Terrain(Vector3 corner, int samples, float cell, const std::function<float(float, float)>& height) {
+    GameObject* Terrain(Vector3 corner, int samples, float cell,
+                        const std::function<float(float, float)>& height) {
         GameObject* go = engine->CreateObject("Ground");
         go->transform().SetPosition(corner);
         std::vector<float> h(size_t(samples) * size_t(samples));
         for (int z = 0; z < samples; ++z)
-            for (int x = 0; x < samples; ++x) h[size_t(z) * size_t(samples) + size_t(x)] = height(x * cell, z * cell);
+            for (int x = 0; x < samples; ++x)
+                h[size_t(z) * size_t(samples) + size_t(x)] = height(x * cell, z * cell);
         auto* terrain = go->AddComponent<TerrainCollider>();
         terrain->SetCellSize(cell);
         terrain->SetHeights(samples, samples, std::move(h));
         terrain->SetFriction(0.9f);
         return go;
     }
-    // Flat ground at y = 0 over 600 x 600 m around the origin.
-    GameObject* Flat() {
-        return Terrain({-300, 0, -300}, 61, 10, [](float, float) { return 0.0f; });
+    // Flat ground at y = 0 over size x size metres around the origin.
+    GameObject* Flat(float size = 600) {
+        int samples = int(size / 10) + 1;
+        return Terrain({-size / 2, 0, -size / 2}, samples, 10, [](float, float) { return 0.0f; });
     }
 
     // An instance of QuadBikes/QuadBike_<n> at a place and heading (degrees about Y).
@@ -119,7 +127,8 @@ public:
 
     // Five 12 kg boxes on the trailer's bed, two rows of two and one behind, each with Cargo.
     std::vector<GameObject*> LoadCargo(vehicle::Trailer& trailer, int count = 5) {
-        static const Vector3 slots[] = {{-0.2f, 0, 0.4f}, {0.2f, 0, 0.4f}, {-0.2f, 0, 0}, {0.2f, 0, 0}, {0, 0, -0.4f}};
+        static const Vector3 slots[] = {
+            {-0.2f, 0, 0.4f}, {0.2f, 0, 0.4f}, {-0.2f, 0, 0}, {0.2f, 0, 0}, {0, 0, -0.4f}};
         float floorTop = 0.5f;
         std::vector<GameObject*> boxes;
         for (int i = 0; i < count && i < 5; ++i) {
@@ -149,13 +158,13 @@ public:
     // Lets a placed bike settle on its wheels.
     void Settle() { Seconds(1.5f); }
 
-    // Holds about `kmh` with the throttle for `seconds`, steering as given; calls `each` after
-    // every step when set.
+    // Holds about `kmh` with the throttle (at most maxThrottle) for `seconds`, steering as
+    // given; calls `each` after every step when set.
     void Cruise(vehicle::VehicleController& bike, float kmh, float seconds, float steer = 0,
-                const std::function<void()>& each = nullptr) {
+                const std::function<void()>& each = nullptr, float maxThrottle = 1) {
         for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) {
             float error = kmh - bike.speedKmh();
-            bike.controls().throttle = Clamp01(error * 0.08f);
+            bike.controls().throttle = Clamp(error * 0.08f, 0.0f, maxThrottle);
             bike.controls().brake = error < -3 ? Clamp01(-error * 0.05f) : 0.0f;
             bike.controls().steer = steer;
             Frames(1);

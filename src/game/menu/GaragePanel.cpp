@@ -1,0 +1,144 @@
+#include "game/menu/GaragePanel.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/io/Prefs.h"
+#include "game/menu/ClickSound.h"
+#include "game/menu/MainMenuPanel.h"
+#include "game/menu/MainPanel.h"
+#include "game/menu/Message_Panel.h"
+#include "game/menu/ModePanel.h"
+#include "game/menu/NumberFormat.h"
+#include "game/menu/UIManager.h"
+#include "game/state/PrefKeys.h"
+
+#include <string>
+
+namespace th {
+namespace {
+
+constexpr const char* kNotEnoughCoins = "You Don't have Enough Coins to purchase this bike.";
+
+template <class T> T At(const std::vector<T>& values, int index) {
+    return index >= 0 && size_t(index) < values.size() ? values[size_t(index)] : T{};
+}
+
+void Fill(const Ref<Image>& bar, const std::vector<float>& values, int index) {
+    if (bar) bar->SetFillAmount(At(values, index));
+}
+
+} // namespace
+
+int GaragePanel::StoredBike() const {
+    int stored = Prefs::GetInt(keys::CurrentBike);
+    if (stored >= 0 && size_t(stored) < quadBikes.size()) return stored;
+    // A stale or damaged value must not index past the models; bike 0 is always owned.
+    Log::Warning("\"CurrentBike\" holds " + std::to_string(stored) + ", which names no bike; showing bike 0");
+    return 0;
+}
+
+void GaragePanel::Start() {
+    anim = gameObject().GetComponent<Animation>();
+    currentBike = StoredBike();
+    ShowBike();
+}
+
+void GaragePanel::ShowPanel() {
+    if (MainPanel* bar = UIManager::TopBar()) {
+        bar->panelOpen = PanelOpen::GaragePanel;
+        bar->ShowTitle("Garage");
+    }
+    if (anim) anim->Play("Open");
+    currentBike = StoredBike();
+    ShowBike();
+}
+
+void GaragePanel::OffPanel() {
+    if (anim) anim->Play("Close");
+}
+
+void GaragePanel::ShowBike() {
+    if (currentBike < 0 || size_t(currentBike) >= quadBikes.size()) return;
+    GameObject* shown = quadBikes[size_t(currentBike)].Get();
+    if (shown && shown->activeSelf()) return;
+    for (auto& bike : quadBikes)
+        if (bike) bike->SetActive(false);
+    if (shown) shown->SetActive(true);
+    if (priceText) priceText->text = FormatGrouped(At(price, currentBike));
+    Fill(topSpeed, topSpeedValue, currentBike);
+    Fill(acceleration, accelerationValue, currentBike);
+    Fill(handling, handlingValue, currentBike);
+    Fill(grip, gripValue, currentBike);
+    Prefs::SetInt(keys::CurrentBike, currentBike);
+    RefreshButtons();
+}
+
+void GaragePanel::RefreshButtons() {
+    bool owned = Prefs::GetInt(keys::BikeOwned(currentBike)) == 1;
+    if (buyObj) buyObj->SetActive(!owned);
+    if (priceObj) priceObj->SetActive(!owned);
+    if (playObj) playObj->SetActive(owned);
+}
+
+void GaragePanel::LeftClick() {
+    if (--currentBike < 0) currentBike = int(quadBikes.size()) - 1;
+    ShowBike();
+    PlayClickSound();
+}
+
+void GaragePanel::RightClick() {
+    if (++currentBike >= int(quadBikes.size())) currentBike = 0;
+    ShowBike();
+    PlayClickSound();
+}
+
+void GaragePanel::BuyClick() {
+    int cost = At(price, currentBike);
+    int balance = Prefs::GetInt(keys::GameCoins);
+    if (balance < cost) {
+        if (UIManager::manager && UIManager::manager->message_Panel)
+            UIManager::manager->message_Panel->ShowPanel(kNotEnoughCoins);
+    } else {
+        Prefs::SetInt(keys::GameCoins, balance - cost);
+        Prefs::SetInt(keys::BikeOwned(currentBike), 1);
+        RefreshButtons();
+        if (MainPanel* bar = UIManager::TopBar()) bar->ShowCoins();
+    }
+    PlayClickSound();
+}
+
+void GaragePanel::PlayClick() {
+    OffPanel();
+    if (UIManager::manager && UIManager::manager->modePanel) UIManager::manager->modePanel->ShowPanel();
+    PlayClickSound();
+}
+
+void GaragePanel::BackClick() {
+    OffPanel();
+    if (UIManager::manager && UIManager::manager->mainMenuPanel) UIManager::manager->mainMenuPanel->ShowPanel();
+    PlayClickSound();
+}
+
+void GaragePanel::Reflect(Fields& f) {
+    f("priceText", priceText);
+    f("playObj", playObj);
+    f("buyObj", buyObj);
+    f("priceObj", priceObj);
+    f("quadBikes", quadBikes);
+    f("price", price);
+    f("topSpeedValue", topSpeedValue);
+    f("accelerationValue", accelerationValue);
+    f("handlingValue", handlingValue);
+    f("gripValue", gripValue);
+    f("topSpeed", topSpeed);
+    f("acceleration", acceleration);
+    f("handling", handling);
+    f("grip", grip);
+    f.Handler("LeftClick", &GaragePanel::LeftClick);
+    f.Handler("RightClick", &GaragePanel::RightClick);
+    f.Handler("BuyClick", &GaragePanel::BuyClick);
+    f.Handler("PlayClick", &GaragePanel::PlayClick);
+    f.Handler("BackClick", &GaragePanel::BackClick);
+}
+
+} // namespace th

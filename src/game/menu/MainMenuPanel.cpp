@@ -1,0 +1,54 @@
+#include "game/menu/MainMenuPanel.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/io/Prefs.h"
+#include "game/menu/ClickSound.h"
+#include "game/menu/GaragePanel.h"
+#include "game/menu/MainPanel.h"
+#include "game/menu/UIManager.h"
+#include "game/services/GoogleMobileAdsDemoScript.h"
+#include "game/state/PrefKeys.h"
+
+namespace th {
+
+void MainMenuPanel::Start() { anim = gameObject().GetComponent<Animation>(); }
+
+void MainMenuPanel::ShowPanel() {
+    if (MainPanel* bar = UIManager::TopBar()) {
+        bar->panelOpen = PanelOpen::MainMenuPanel;
+        bar->ShowTitle("Main Menu");
+    }
+    if (anim) anim->Play("Open");
+}
+
+void MainMenuPanel::OffPanel() {
+    if (anim) anim->Play("Close");
+}
+
+void MainMenuPanel::PlayClick() {
+    OffPanel();
+    if (UIManager::manager && UIManager::manager->garagePanel) UIManager::manager->garagePanel->ShowPanel();
+    PlayClickSound();
+}
+
+void MainMenuPanel::RateUsClick() {
+    if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->RateUs();
+    else Log::Warning("No services hub in this run; the store page cannot be opened");
+    Prefs::SetInt(keys::RateClick, 1);
+}
+
+void MainMenuPanel::MoreGameClick() {
+    if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->MoreGames();
+    else Log::Warning("No services hub in this run; the developer's page cannot be opened");
+}
+
+void MainMenuPanel::Reflect(Fields& f) {
+    f("posterObj", posterObj);
+    f("posterImage", posterImage);
+    f.Handler("PlayClick", &MainMenuPanel::PlayClick);
+    f.Handler("RateUsClick", &MainMenuPanel::RateUsClick);
+    f.Handler("MoreGameClick", &MainMenuPanel::MoreGameClick);
+}
+
+} // namespace th

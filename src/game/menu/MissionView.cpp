@@ -1,0 +1,42 @@
+#include "game/menu/MissionView.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/io/Prefs.h"
+#include "game/menu/NumberFormat.h"
+#include "game/state/PrefKeys.h"
+
+namespace th {
+namespace {
+
+void ShowLook(const Ref<Image>& image, const std::vector<std::string>& sprites, size_t look) {
+    if (image && look < sprites.size()) image->sprite = sprites[look];
+}
+
+} // namespace
+
+void MissionView::Bind(int isUnlock, int value) {
+    mission = value;
+    if (missionNo) missionNo->text = FormatTwoDigits(mission);
+    size_t look = isUnlock == 1 ? 0 : 1;
+    ShowLook(locked, lockedSprite, look);
+    ShowLook(quadBike, quadBikeSprite, look);
+}
+
+void MissionView::MissionClick() {
+    // The store decides, not the look given at Bind.
+    if (Prefs::GetInt(keys::MissionUnlock(mission)) != 1) return;
+    Prefs::SetInt(keys::Mission, mission);
+    SceneManager::LoadScene("Loading");
+}
+
+void MissionView::Reflect(Fields& f) {
+    f("missionNo", missionNo);
+    f("locked", locked);
+    f("lockedSprite", lockedSprite);
+    f("quadBike", quadBike);
+    f("quadBikeSprite", quadBikeSprite);
+    f.Handler("MissionClick", &MissionView::MissionClick);
+}
+
+} // namespace th
