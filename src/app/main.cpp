@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     LineRenderer::debugDraw = cl.debugDraw;
     // Missing or broken settings are logged; the features that need them say so when used.
     Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
+    // The app-services stand-in takes a little real time to answer; headless frames run far
+    // faster than real time, so there it answers at once unless a setting says otherwise.
+    if (cl.headless && !Settings::Has("appServices.checkSeconds")) Settings::Set("appServices.checkSeconds", 0.0);
     Prefs::Use(Prefs::Open(cl.prefsFile.empty() ? Prefs::DefaultPath() : cl.prefsFile).prefs);
     // A headless run never starts a browser; it logs and records the addresses instead.
     if (cl.headless) UrlOpener::SetBackend(std::make_shared<RecordingUrlOpener>());
