@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 
 #include "AdOverlay.h"
+#include "Autoplay.h"
 
 #include "engine/Runtime.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -42,12 +44,8 @@ int main(int argc, char** argv) {
     const CommandLine& cl = *parsed;
     if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) return 2;
 
-    // Features that later builds add; refusing them is better than silently ignoring them.
-    const char* unavailable = nullptr;
-    if (cl.autoplay) unavailable = "--autoplay";
-    else if (cl.mission || cl.bike || !cl.mode.empty()) unavailable = "--mission, --bike and --mode (they go with --autoplay)";
-    if (unavailable) {
-        std::fprintf(stderr, "trailhaul: this build does not offer %s yet\n%s", unavailable, Usage());
+    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty())) {
+        std::fprintf(stderr, "trailhaul: --mission, --bike and --mode go with --autoplay\n%s", Usage());
         return 2;
     }
 
@@ -88,6 +86,11 @@ int main(int argc, char** argv) {
             }
         }
         AdOverlay adOverlay(runtime.input);
+        std::optional<Autoplay> autoplay;
+        if (cl.autoplay) {
+            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike});
+            engine.AddSystem(&*autoplay);
+        }
         if (runtime.renderer) engine.AddSystem(&adOverlay);
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (exitCode != 0 || !engine.OpenScene(scene)) {

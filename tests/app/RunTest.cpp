@@ -78,6 +78,27 @@ TEST_F(RunTest, BrokenSettingsAreReportedAndTheGameRunsOn) {
     EXPECT_NE(r.output.find("bad-settings.json is not valid JSON"), std::string::npos) << r.output;
 }
 
+// The bot plays mission 1 through the menu's buttons from a fresh save, and refuses what a
+// player could not choose.
+TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
+    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+    std::string common = "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
+    std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+    Outcome played = Launch(common + " --mission 1 --mode Night --bike 0", env);
+    EXPECT_EQ(played.status, 0) << played.output;
+    EXPECT_NE(played.output.find(R"({"mission":1,"mode":"Night","bike":0,"result":"completed","seconds":)"),
+              std::string::npos)
+        << played.output;
+    EXPECT_NE(played.output.find(R"("balance":)"), std::string::npos) << played.output;
+
+    Outcome locked = Launch(common + " --mission 5", env);
+    EXPECT_EQ(locked.status, 2);
+    EXPECT_NE(locked.output.find("Autoplay: mission 5 is locked"), std::string::npos) << locked.output;
+    Outcome unowned = Launch(common + " --mission 1 --bike 3", env);
+    EXPECT_EQ(unowned.status, 2);
+    EXPECT_NE(unowned.output.find("Autoplay: bike 3 is not owned"), std::string::npos) << unowned.output;
+}
+
 TEST_F(RunTest, TheLogFileGetsTheLines) {
     auto log = dir / "game.log";
     Outcome r = Launch("--headless --frames 1 --scene Nowhere --log " + log.string() + " --content " +

@@ -1,0 +1,130 @@
+#include "Autoplay.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/gameplay/ControlPanel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelCompletePanel.h"
+#include "game/menu/UIManager.h"
+#include "game/state/PrefKeys.h"
+#include "packages/vehicle/Autopilot.h"
+
+#include <cstdio>
+
+namespace th {
+namespace {
+// Panels animate in for a fraction of a second; a player waits for them too.
+constexpr double kSettle = 0.6;
+constexpr double kMissionTimeout = 600;
+} // namespace
+
+Autoplay::Autoplay(AutoplayChoice choice) : choice_(std::move(choice)) {
+    completedToken_ = GameManager::Completed.AddListener([this](float s) { result_ = {true, s}; });
+    failedToken_ = GameManager::Failed.AddListener([this](float s) { result_ = {false, s}; });
+}
+
+Autoplay::~Autoplay() {
+    GameManager::Completed.RemoveListener(completedToken_);
+    GameManager::Failed.RemoveListener(failedToken_);
+}
+
+bool Autoplay::Press(const std::string& path) {
+    GameObject* go = Engine::Current().activeScene().Find(path);
+    Button* button = go ? go->GetComponent<Button>() : nullptr;
+    if (!button || !button->Press()) {
+        Fail("the button " + path + " cannot be pressed");
+        return false;
+    }
+    return true;
+}
+
+void Autoplay::Fail(const std::string& message) {
+    Log::Error("Autoplay: " + message);
+    stage_ = Stage::Done;
+    Engine::Current().Quit(2);
+}
+
+void Autoplay::Report(bool completed, float seconds) {
+    int earned = completed && GameManager::Manager && GameManager::Manager->levelCompletePanel
+                     ? GameManager::Manager->levelCompletePanel->money()
+                     : 0;
+    std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
+                "\"balance\":%d,\"frames\":%llu}\n",
+                mission_, QuoteJson(Prefs::GetString(keys::GameMode)).c_str(), bike_,
+                completed ? "completed" : "failed", double(seconds), earned, Prefs::GetInt(keys::GameCoins),
+                static_cast<unsigned long long>(Time::FrameCount()));
+    std::fflush(stdout);
+    stage_ = Stage::Done;
+    Engine::Current().Quit(completed ? 0 : 1);
+}
+
+void Autoplay::Render() {
+    Engine& engine = Engine::Current();
+    const std::string scene = engine.activeScene().name();
+    double now = Time::RealTime();
+    auto settled = [&] { return now - stageTime_ >= kSettle; };
+    auto next = [&](Stage s) {
+        stage_ = s;
+        stageTime_ = now;
+    };
+    switch (stage_) {
+    case Stage::WaitMenu: {
+        if (scene != "Splash" || !UIManager::manager) return;
+        if (stageTime_ == 0) stageTime_ = now;
+        if (!settled()) return;
+        int highest = 1;
+        while (highest < keys::kMissionCount && Prefs::GetInt(keys::MissionUnlock(highest + 1)) == 1) ++highest;
+        mission_ = choice_.mission.value_or(highest);
+        bike_ = choice_.bike.value_or(Prefs::GetInt(keys::CurrentBike));
+        if (Prefs::GetInt(keys::MissionUnlock(mission_)) != 1)
+            return Fail("mission " + std::to_string(mission_) + " is locked; unlock it with trailhaul-prefs first");
+        if (Prefs::GetInt(keys::BikeOwned(bike_)) != 1)
+            return Fail("bike " + std::to_string(bike_) + " is not owned; buy it with trailhaul-prefs first");
+        if (Press("Canvas/MainMenuPanel/Box/Play")) next(Stage::Garage);
+        return;
+    }
+    case Stage::Garage:
+        if (!settled()) return;
+        // The garage shows (and stores) one bike at a time: step right until it is the one.
+        if (Prefs::GetInt(keys::CurrentBike) != bike_) {
+            if (Press("Canvas/GaragePanel/Box/Right")) stageTime_ = now - kSettle + 0.2;
+            return;
+        }
+        if (Press("Canvas/GaragePanel/Box/Play")) next(Stage::Mode);
+        return;
+    case Stage::Mode:
+        if (!settled()) return;
+        if (Press(choice_.mode == "Night" ? "Canvas/ModePanel/Box/Night" : "Canvas/ModePanel/Box/Day"))
+            next(Stage::Missions);
+        return;
+    case Stage::Missions: {
+        if (!settled()) return;
+        GameObject* list = engine.activeScene().Find("Canvas/MissionPanel/Box/Scroll/Content");
+        Transform* entry = list ? list->transform().GetChild(mission_ - 1) : nullptr;
+        Button* button = entry ? entry->gameObject().GetComponent<Button>() : nullptr;
+        if (!button || !button->Press()) return Fail("the entry of mission " + std::to_string(mission_) + " cannot be pressed");
+        next(Stage::WaitMission);
+        return;
+    }
+    case Stage::WaitMission:
+        if ((scene != "Day" && scene != "Night") || !GameManager::Manager || !GameManager::Manager->player) {
+            if (now - stageTime_ > 60) Fail("the mission did not load");
+            return;
+        }
+        GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
+        next(Stage::Driving);
+        return;
+    case Stage::Driving:
+        if (result_) return Report(result_->first, result_->second);
+        if (GameManager::Manager && GameManager::Manager->controlPanel &&
+            GameManager::Manager->controlPanel->timer > kMissionTimeout)
+            Fail("no result after " + std::to_string(int(kMissionTimeout)) + " s of driving");
+        return;
+    case Stage::Done: return;
+    }
+}
+
+} // namespace th

@@ -1,0 +1,43 @@
+#pragma once
+// --autoplay: plays as a bot would. From the start-up scene it waits for the menu, presses the
+// menu's own buttons into the chosen mission (mission, mode and bike from the command line, or
+// the highest unlocked mission, Day and the current bike), lets the autopilot drive, and on
+// the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error.
+// A locked mission or a bike the player does not own is an error: unlock them first.
+
+#include "engine/core/Engine.h"
+
+#include <optional>
+#include <string>
+
+namespace th {
+
+struct AutoplayChoice {
+    std::optional<int> mission;
+    std::string mode;
+    std::optional<int> bike;
+};
+
+class Autoplay final : public EngineSystem {
+public:
+    explicit Autoplay(AutoplayChoice choice);
+    ~Autoplay() override;
+    void Render() override; // after the frame's game logic: look at where we are and act
+
+private:
+    enum class Stage { WaitMenu, Garage, Mode, Missions, WaitMission, Driving, Done };
+    bool Press(const std::string& path);
+    void Fail(const std::string& message);
+    void Report(bool completed, float seconds);
+
+    AutoplayChoice choice_;
+    int mission_ = 1;
+    int bike_ = 0;
+    Stage stage_ = Stage::WaitMenu;
+    double stageTime_ = 0;
+    uint64_t completedToken_ = 0;
+    uint64_t failedToken_ = 0;
+    std::optional<std::pair<bool, float>> result_;
+};
+
+} // namespace th
