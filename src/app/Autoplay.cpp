@@ -19,6 +19,7 @@ namespace {
 // Panels animate in for a fraction of a second; a player waits for them too.
 constexpr double kSettle = 0.6;
 constexpr double kMissionTimeout = 600;
+constexpr double kMenuTimeout = 120;
 } // namespace
 
 Autoplay::Autoplay(AutoplayChoice choice) : choice_(std::move(choice)) {
@@ -72,7 +73,12 @@ void Autoplay::Render() {
     };
     switch (stage_) {
     case Stage::WaitMenu: {
-        if (scene != "Splash" || !UIManager::manager) return;
+        if (scene != "Splash" || !UIManager::manager) {
+            if (now > kMenuTimeout)
+                Fail("the menu did not open within " + std::to_string(int(kMenuTimeout)) +
+                     " s; without a network connection the start-up screen waits (see README)");
+            return;
+        }
         if (stageTime_ == 0) stageTime_ = now;
         if (!settled()) return;
         int highest = 1;
