@@ -1,7 +1,7 @@
 // Every scene and every resource shipped in content/ loads with the game's components and
 // without an error line.
 
-#include "GameFixture.h"
+#include "ShippedGameTest.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
@@ -24,16 +24,9 @@ std::vector<std::string> Files(const std::string& folder) {
     return out;
 }
 
-class ShippedContentTest : public GameTest {
+class ShippedContentTest : public ShippedGameTest {
 protected:
     ShippedContentTest() {
-        runtime.reset();
-        EngineOptions options;
-        options.contentDir = ShippedContent();
-        options.deterministicLoads = true;
-        runtime = std::make_unique<Runtime>(options);
-        RegisterPackageComponents(engine().registry());
-        RegisterGameComponents(engine().registry());
         // As the app runs them: with the shipped settings, and the player's data in a folder
         // of the test's own.
         Settings::Load(ShippedContent() + "/settings.json");
