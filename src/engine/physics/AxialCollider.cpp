@@ -1,25 +1,25 @@
-#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/AxialCollider.h"
 
 #include "engine/core/Fields.h"
 
 namespace th {
 
-void CylinderCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
     radius_ = radius;
     Changed();
 }
 
-void CylinderCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
     height_ = height;
     Changed();
 }
 
-void CylinderCollider::SetDirection(int axis) {
+void AxialCollider::SetDirection(int axis) {
     direction_ = axis;
     Changed();
 }
 
-void CylinderCollider::Reflect(Fields& f) {
+void AxialCollider::Reflect(Fields& f) {
     Collider::Reflect(f);
     f("radius", radius_);
     f("height", height_);
