@@ -12,6 +12,7 @@
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/Autopilot.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace th {
@@ -19,7 +20,9 @@ namespace {
 // Panels animate in for a fraction of a second; a player waits for them too.
 constexpr double kSettle = 0.6;
 constexpr double kMissionTimeout = 600;
-constexpr double kMenuTimeout = 120;
+// Start-up waits on the network and the app services, which answer in wall-clock time while
+// headless frames run far faster than real time, so this limit is on the wall clock.
+constexpr std::chrono::seconds kMenuTimeout{120};
 } // namespace
 
 Autoplay::Autoplay(AutoplayChoice choice) : choice_(std::move(choice)) {
@@ -74,8 +77,8 @@ void Autoplay::Render() {
     switch (stage_) {
     case Stage::WaitMenu: {
         if (scene != "Splash" || !UIManager::manager) {
-            if (now > kMenuTimeout)
-                Fail("the menu did not open within " + std::to_string(int(kMenuTimeout)) +
+            if (std::chrono::steady_clock::now() - started_ > kMenuTimeout)
+                Fail("the menu did not open within " + std::to_string(kMenuTimeout.count()) +
                      " s; without a network connection the start-up screen waits (see README)");
             return;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,7 @@ private:
     int bike_ = 0;
     Stage stage_ = Stage::WaitMenu;
     double stageTime_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     uint64_t completedToken_ = 0;
     uint64_t failedToken_ = 0;
     std::optional<std::pair<bool, float>> result_;
