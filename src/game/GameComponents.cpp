@@ -31,6 +31,7 @@
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
 #include "game/menu/UIManager.h"
+#include "game/promo/MarketingPanel.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
 
 namespace th {
@@ -66,6 +67,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<SettingPanel>("SettingPanel");
     registry.Add<ShopPanel>("ShopPanel");
     registry.Add<UIManager>("UIManager");
+    registry.Add<MarketingPanel>("MarketingPanel");
     registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
 }
 
