@@ -7,8 +7,8 @@ spreadsheet, so that the menu's posters show out of the box.
 - worksheets.xml and the cells feeds: a spreadsheet with the worksheet "PlayStore" (the game
   list, this game's own listing among them) and a second worksheet "Notes";
 - posters/*.png: one landscape poster per game, drawn here;
-- manifest.json: which address serves which file. "{{base}}" in the text files is the
-  server's own address.
+- manifest.json: which address serves which file, after how long. "{{base}}" in the text
+  files is the server's own address.
 
 Deterministic, so the output is committed. Run: tools/content/promo_sample.py   or
 tools/content/promo_sample.py --check (exit 1 and the names of the files that differ).
@@ -143,7 +143,9 @@ def files():
               ("Notes", {(1, 1): "Note", (2, 1): "Posters are 480x320 PNG images."})]
     name, store = GAMES[PROMOTED][:2]
     export = "{{base}}/posters/%s.png,%s,%s\n" % (slug(name), store, name)
-    routes = [{"path": "/export", "file": "export.tsv", "type": "text/tab-separated-values"},
+    # The export answers late, as over a phone's network: a loopback answer would come while
+    # the start-up screen still shows, and the pop-up shows only over the menu.
+    routes = [{"path": "/export", "file": "export.tsv", "type": "text/tab-separated-values", "delayMs": 2500},
               {"path": "/feeds/worksheets/%s/public/full" % SPREADSHEET_ID, "file": "worksheets.xml", "type": ATOM}]
     out = [("export.tsv", export.encode()), ("worksheets.xml", worksheets_feed(sheets).encode())]
     for number, (title, cells) in enumerate(sheets, 1):

@@ -2,13 +2,15 @@
 // spreadsheet, so the menu's posters show on a machine without it. It serves the files that a
 // manifest lists (content/promo-sample/manifest.json): the promoted-game export, the
 // worksheets feed, the cells feeds and the poster images. In text files "{{base}}" becomes the
-// server's own address, so feeds and exports can point at it whatever port it got.
+// server's own address, so feeds and exports can point at it whatever port it got. A route may
+// answer late, as a phone's network would.
 //
 // It stops on SIGINT or SIGTERM. Only 127.0.0.1 is bound: it is for this machine's game.
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +38,7 @@ struct Route {
     std::string contentType;
     std::string body;
     bool text = false; // "{{base}}" is replaced when served
+    std::chrono::milliseconds delay{0};
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -46,8 +49,8 @@ std::string ReadFile(const std::filesystem::path& path) {
     return body.str();
 }
 
-// Path -> answer, from the manifest: {"routes": [{"path", "file", "type"}]}. Text types get the
-// base address put in; images are served as they are.
+// Path -> answer, from the manifest: {"routes": [{"path", "file", "type", "delayMs"?}]}. Text
+// types get the base address put in; images are served as they are.
 std::map<std::string, Route> LoadRoutes(const std::filesystem::path& root) {
     nlohmann::json manifest = nlohmann::json::parse(ReadFile(root / "manifest.json"));
     std::map<std::string, Route> routes;
@@ -56,6 +59,7 @@ std::map<std::string, Route> LoadRoutes(const std::filesystem::path& root) {
         route.contentType = entry.at("type").get<std::string>();
         route.body = ReadFile(root / entry.at("file").get<std::string>());
         route.text = !route.contentType.starts_with("image/");
+        route.delay = std::chrono::milliseconds(entry.value("delayMs", 0));
         routes[entry.at("path").get<std::string>()] = std::move(route);
     }
     return routes;
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
             return;
         }
         const Route& route = found->second;
+        std::this_thread::sleep_for(route.delay);
         response.set_content(route.text ? WithBase(route.body, base) : route.body, route.contentType);
     });
 
