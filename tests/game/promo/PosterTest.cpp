@@ -95,6 +95,12 @@ protected:
         ASSERT_TRUE(Until([&] { return PosterShown(); }));
     }
 
+    bool SyncFailed() const {
+        for (const LogLine& line : log.Lines())
+            if (line.text.starts_with("Failed to sync with google data: ")) return true;
+        return false;
+    }
+
     LoopbackServer server;
     LogCapture log;
 };
@@ -158,8 +164,9 @@ TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
     ASSERT_TRUE(Until([&] {
         for (const std::string& line : c.lines)
             if (Count(log, line[0] == 'W' ? LogLevel::Warning : LogLevel::Info, line.substr(2)) != 1) return false;
-        return !c.posterRequested || server.Hits("/promo.png") == 1;
-    })) << "log lines or poster request missing";
+        if (!c.posterRequested) return true;
+        return c.posterStatus == 200 ? bool(Hub().marketingTexture) : server.Hits("/promo.png") == 1;
+    })) << "log lines or poster missing";
     Seconds(1, 1.0 / 60);
     EXPECT_FALSE(Showing(kPopUp));
     EXPECT_EQ(server.Hits("/promo.png"), c.posterRequested ? 1 : 0);
@@ -303,14 +310,10 @@ TEST_F(PosterTest, FramesKeepRunningWhileTheFeedHostSaysNothing) {
     Seconds(5, 1.0 / 60);
     EXPECT_EQ(Time::FrameCount() - before, 300u);
     EXPECT_TRUE(Hub().gameURL.gameURL.empty());
-    EXPECT_FALSE(log.Contains(LogLevel::Info, "Failed to sync with google data: ")) << "the sync is still waiting";
+    EXPECT_FALSE(SyncFailed()) << "the sync is still waiting";
 
     silent.reset();
-    EXPECT_TRUE(Until([&] {
-        for (const LogLine& line : log.Lines())
-            if (line.text.starts_with("Failed to sync with google data: ")) return true;
-        return false;
-    }));
+    EXPECT_TRUE(Until([&] { return SyncFailed(); }));
 }
 
 TEST_F(PosterTest, WithoutInternetASecondAfterTheRequestThereIsNoSync) {
