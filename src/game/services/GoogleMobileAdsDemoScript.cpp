@@ -135,8 +135,13 @@ void GoogleMobileAdsDemoScript::MoreGames() { UrlOpener::Open(Settings::GetStrin
 
 void GoogleMobileAdsDemoScript::GetData() {
     Log::Info("Cross-promotion data requested");
-    StartRoutine(GetAllData());
-    StartRoutine(GetMarketingData());
+    // A deployment without the addresses has the posters off, and says so now rather than from
+    // a failing request later.
+    if (base_urlget.empty()) Log::Info("No promoted-game export address (setting promo.exportAddress): no pop-up poster");
+    else StartRoutine(GetAllData());
+    if (feedHost.empty() || gameURL.spreadsheetId.empty())
+        Log::Info("No game list spreadsheet (settings promo.feedHost, promo.spreadsheetId): no rotating poster");
+    else StartRoutine(GetMarketingData());
 }
 
 Routine GoogleMobileAdsDemoScript::GetAllData() {

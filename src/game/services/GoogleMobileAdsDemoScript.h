@@ -55,7 +55,7 @@ public:
     void RateUs();
     void MoreGames();
     // The start-up screen's request for the cross-promotion data: starts the export download
-    // and, a second later, the game list sync.
+    // and, a second later, the game list sync; each only when its settings are there.
     void GetData();
     // Picks the next game of the list and loads its poster into randomGameTexture; nothing when
     // the list is empty.

@@ -330,5 +330,22 @@ TEST_F(PosterTest, WithoutInternetASecondAfterTheRequestThereIsNoSync) {
     EXPECT_FALSE(Hub().randomGame);
 }
 
+TEST_F(PosterTest, WithoutTheAddressSettingsThePostersAreOffAndTheLogSaysSo) {
+    Settings::Set("promo.exportAddress", std::string());
+    Settings::Set("promo.spreadsheetId", std::string());
+    StartUp();
+    Hub().GetData();
+    Seconds(2, 1.0 / 60);
+    EXPECT_EQ(Count(log, LogLevel::Info,
+                    "No promoted-game export address (setting promo.exportAddress): no pop-up poster"),
+              1);
+    EXPECT_EQ(Count(log, LogLevel::Info,
+                    "No game list spreadsheet (settings promo.feedHost, promo.spreadsheetId): no rotating poster"),
+              1);
+    EXPECT_FALSE(SyncFailed());
+    EXPECT_EQ(server.Hits(kExport), 0);
+    EXPECT_FALSE(PosterShown());
+}
+
 } // namespace
 } // namespace th::test
