@@ -154,8 +154,8 @@ Routine GoogleMobileAdsDemoScript::GetAllData() {
     }
     MainString = request->text();
     if (MainString.empty()) co_return;
-    // Commas only: the export is tab-separated, so a sheet that does not put the three values
-    // in one cell, comma-separated, gives a single piece.
+    // Commas only: the three values sit in one cell, comma-separated. Put in three cells, they
+    // come out tab-separated and make a single piece.
     splitedString = SplitAtCommas(MainString);
     if (splitedString.size() < 3) {
         Log::Warning("The promoted-game export holds " + std::to_string(splitedString.size()) +
@@ -183,6 +183,7 @@ Routine GoogleMobileAdsDemoScript::GetTexture() {
 Routine GoogleMobileAdsDemoScript::GetMarketingData() {
     co_await WaitForSeconds{kSyncDelaySeconds};
     if (!Reachability::IsReachable()) co_return;
+    // The worker fills a copy; the list is taken back here, on the main thread, once it is done.
     auto sync = RunInBackground([list = gameURL, host = feedHost]() mutable {
         API::Sync(list, host);
         return list;
