@@ -14,11 +14,9 @@ std::vector<Animator*>& Enabled() {
     return enabled;
 }
 
-// Which way a limb without a hint leans its bend, in the character's own axes, indexed like the
-// limbs: knees forward, elbows back (a rider's arms reach forward and down to the bars).
+// Which way a limb bends when neither a hint nor the base pose says, in the character's own
+// axes, indexed like the limbs: knees forward, elbows back.
 constexpr Vector3 kDefaultBend[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0, 0, -1}};
-// How far past the base pose's own middle joint that lean reaches, metres.
-constexpr float kDefaultBendLean = 0.1f;
 
 } // namespace
 
@@ -117,10 +115,10 @@ void Animator::Solve(const HumanoidLimb& limb, const Goal& goal, Vector3 default
 
     if (goal.positionWeight > 0) {
         TwoBoneChain chain{upper.position(), lower.position(), end.position()};
-        Vector3 bend = chain.mid + transform().rotation() * defaultBend * kDefaultBendLean;
-        bend = Vector3::Lerp(bend, goal.hint, goal.hintWeight);
+        // Without a hint the limb keeps the bend of the base pose.
+        Vector3 bend = Vector3::Lerp(chain.mid, goal.hint, goal.hintWeight);
         Vector3 target = Vector3::Lerp(chain.end, goal.position, goal.positionWeight);
-        TwoBonePose pose = SolveTwoBoneIk(chain, target, bend);
+        TwoBonePose pose = SolveTwoBoneIk(chain, target, bend, transform().rotation() * defaultBend);
         upper.SetRotation(Quaternion::FromToRotation(chain.mid - chain.root, pose.mid - chain.root) * upper.rotation());
         // The lower bone moved with the upper one; turn it from where it is now.
         Vector3 midNow = lower.position();

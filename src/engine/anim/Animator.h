@@ -14,7 +14,8 @@
 //
 // Goals and hints count for the pass of the frame they were set in: after each pass all weights
 // are 0 again. Weights blend between the base pose (0) and the goal (1). Without a hint a limb
-// bends the way the base pose bends it, leaning knees forward and elbows back.
+// bends the way the base pose bends it; one straight in the base pose bends its knee forward or
+// its elbow back.
 //
 // Disabled, it leaves the bones alone (a ragdoll's bodies move them); enabled again, it puts the
 // whole character back in the base pose at once.

@@ -17,7 +17,7 @@ Vector3 AnyAcross(Vector3 axis) {
 
 } // namespace
 
-TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward) {
+TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward, Vector3 fallbackBend) {
     float upper = Vector3::Distance(chain.root, chain.mid);
     float lower = Vector3::Distance(chain.mid, chain.end);
     Vector3 toTarget = target - chain.root;
@@ -28,6 +28,7 @@ TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 be
 
     Vector3 bend = Across(bendToward - chain.root, axis);
     if (bend.Length() < kTiny) bend = Across(chain.mid - chain.root, axis);
+    if (bend.Length() < kTiny) bend = Across(fallbackBend, axis);
     bend = bend.Length() < kTiny ? AnyAcross(axis) : bend.Normalized();
 
     float reach = std::clamp(distance, std::fabs(upper - lower), upper + lower);

@@ -5,8 +5,9 @@
 //
 // The chain bends in the plane through the root, the target and `bendToward`, with the middle
 // joint on that point's side of the root-to-target line (an elbow or knee hint). When
-// `bendToward` lies on that line the chain keeps the side its middle joint is on now, and when
-// that is on the line too, some side. A target beyond reach straightens the chain toward it; one
+// `bendToward` lies on that line the chain keeps the side its middle joint is on now; when that
+// is on the line too (a straight chain), it bends toward `fallbackBend`, a direction, or failing
+// that some side. A target beyond reach straightens the chain toward it; one
 // nearer than the bones can fold (|upper - lower|) is met as near as they fold.
 
 #include "engine/core/Math.h"
@@ -21,6 +22,6 @@ struct TwoBonePose {
     Vector3 mid, end;
 };
 
-TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward);
+TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward, Vector3 fallbackBend);
 
 } // namespace th
