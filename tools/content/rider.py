@@ -18,17 +18,18 @@ from ui import obj, comp
 # chassis so the ragdoll starts clear of it.
 SEAT = (0.0, 0.86, -0.15)
 
-# Joints in rider space, left side (x < 0); the right side mirrors it.
+# Joints in rider space, left side (x < 0); the right side mirrors it. Elbows and knees are
+# placed from the bone lengths, bent toward their hints.
 HIPS = (0.0, 0.12, 0.0)
 SPINE = (0.0, 0.24, 0.0)
-NECK = (0.0, 0.62, 0.2)
-SHOULDER = (-0.18, 0.57, 0.18)
-ELBOW = (-0.28, 0.32, 0.26)
+NECK = (0.0, 0.6, 0.27)
+SHOULDER = (-0.18, 0.55, 0.26)
 WRIST = (-0.3, 0.17, 0.56)  # on the grip
 HIP = (-0.1, 0.1, 0.0)
-KNEE = (-0.52, 0.13, 0.32)
 ANKLE = (-0.56, -0.36, 0.12)  # on the peg
-ELBOW_HINT = (-0.45, 0.3, 0.2)  # out and down from the elbow
+ARM = (0.3, 0.33)  # upper and lower arm, metres: the far grip stays in reach at full lock
+LEG = (0.53, 0.53)
+ELBOW_HINT = (-0.36, 0.2, 0.25)  # out and down from the elbow
 KNEE_HINT = (-0.75, 0.2, 0.5)  # out and forward from the knee
 
 JACKET = [0.14, 0.32, 0.62, 1]
@@ -88,6 +89,21 @@ def along(start, end):
 
 def sub(a, b):
     return tuple(x - y for x, y in zip(a, b))
+
+
+def bent_joint(start, end, upper, lower, toward):
+    """Where an elbow or knee goes between start and end for bones of these lengths, on the side
+    of `toward`."""
+    axis = sub(end, start)
+    reach = math.hypot(*axis)
+    axis = tuple(c / reach for c in axis)
+    side = sub(toward, start)
+    side = sub(side, tuple(a * sum(x * y for x, y in zip(side, axis)) for a in axis))
+    side_length = math.hypot(*side)
+    side = tuple(c / side_length for c in side)
+    along_axis = (upper * upper + reach * reach - lower * lower) / (2 * reach)
+    across = math.sqrt(upper * upper - along_axis * along_axis)
+    return tuple(s0 + a * along_axis + b * across for s0, a, b in zip(start, axis, side))
 
 
 def length(a, b):
@@ -180,12 +196,14 @@ def skeleton():
         comp("SphereCollider", radius=0.11, center=[0, 0.13, 0], isTrigger=True, friction=0.8),
         comp("MeshRenderer", shape=2, size=[0.24, 0.24, 0.24], center=[0, 0.13, 0], color=HELMET)])
     limbs = {}
+    elbow = bent_joint(SHOULDER, WRIST, ARM[0], ARM[1], ELBOW_HINT)
+    knee = bent_joint(HIP, ANKLE, LEG[0], LEG[1], KNEE_HINT)
     for side, flip in (("Left", lambda p: p), ("Right", mirror)):
         limbs[side + "Arm"] = limb(side, chest, ("UpperArm", "LowerArm", "Hand"),
-                                   (flip(SHOULDER), flip(ELBOW), flip(WRIST)), (0.05, 0.045), (2.5, 2),
+                                   (flip(SHOULDER), flip(elbow), flip(WRIST)), (0.05, 0.045), (2.5, 2),
                                    (SHOULDER_LIMIT, ELBOW_LIMIT), (JACKET, JACKET), (0.08, 0.05, 0.14))
         limbs[side + "Leg"] = limb(side, hips, ("UpperLeg", "LowerLeg", "Foot"),
-                                   (flip(HIP), flip(KNEE), flip(ANKLE)), (0.07, 0.055), (8, 5),
+                                   (flip(HIP), flip(knee), flip(ANKLE)), (0.07, 0.055), (8, 5),
                                    (HIP_LIMIT, KNEE_LIMIT), (TROUSERS, TROUSERS), (0.1, 0.07, 0.22))
     return hips, limbs
 
