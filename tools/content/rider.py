@@ -187,7 +187,8 @@ def skeleton():
     chest_length = length(SPINE, NECK)
     chest = Bone("Chest", SPINE, along(SPINE, NECK), hips, [
         body(22), joint(hips, SPINE_LIMIT),
-        comp("BoxCollider", size=[0.3, round(chest_length, 4), 0.2], center=[0, round(chest_length / 2, 4), 0],
+        comp("BoxCollider", size=[0.3, round(chest_length, 4), 0.2],
+             center=[0, round(chest_length / 2, 4), 0],
              isTrigger=True, friction=0.8),
         comp("MeshRenderer", shape=0, size=[0.3, round(chest_length, 4), 0.2],
              center=[0, round(chest_length / 2, 4), 0], color=JACKET)])
@@ -246,4 +247,5 @@ def bike_children():
 
 
 def files():
-    return [("resources/QuadBikes/Rider.json", rider_prefab()), ("resources/QuadBikes/DriverIK.json", driver_ik())]
+    return [("resources/QuadBikes/Rider.json", rider_prefab()),
+            ("resources/QuadBikes/DriverIK.json", driver_ik())]

@@ -26,7 +26,9 @@ void HumanoidLimb::Reflect(Fields& f) {
     f("end", end);
 }
 
-void Animator::SetIKPosition(IkGoal goal, Vector3 worldPosition) { goals_[size_t(goal)].position = worldPosition; }
+void Animator::SetIKPosition(IkGoal goal, Vector3 worldPosition) {
+    goals_[size_t(goal)].position = worldPosition;
+}
 
 void Animator::SetIKPositionWeight(IkGoal goal, float weight) {
     goals_[size_t(goal)].positionWeight = Clamp01(weight);
@@ -40,9 +42,13 @@ void Animator::SetIKRotationWeight(IkGoal goal, float weight) {
     goals_[size_t(goal)].rotationWeight = Clamp01(weight);
 }
 
-void Animator::SetIKHintPosition(IkHint hint, Vector3 worldPosition) { goals_[size_t(hint)].hint = worldPosition; }
+void Animator::SetIKHintPosition(IkHint hint, Vector3 worldPosition) {
+    goals_[size_t(hint)].hint = worldPosition;
+}
 
-void Animator::SetIKHintPositionWeight(IkHint hint, float weight) { goals_[size_t(hint)].hintWeight = Clamp01(weight); }
+void Animator::SetIKHintPositionWeight(IkHint hint, float weight) {
+    goals_[size_t(hint)].hintWeight = Clamp01(weight);
+}
 
 void Animator::IkPassAll() {
     // A behaviour's OnAnimatorIK may switch animators off (a rider turning into a ragdoll).
@@ -74,7 +80,9 @@ void Animator::OnEnable() {
     }
 }
 
-void Animator::OnDisable() { std::erase(Enabled(), this); }
+void Animator::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 void Animator::Reflect(Fields& f) {
     f("leftLeg", leftLeg);
@@ -93,7 +101,8 @@ void Animator::IkPass() {
         if (b != this && b->isActiveAndEnabled()) b->OnAnimatorIK(0);
     for (int i = 0; i < 4; ++i) {
         Solve(Limb(i), goals_[size_t(i)], kDefaultBend[i]);
-        goals_[size_t(i)].positionWeight = goals_[size_t(i)].rotationWeight = goals_[size_t(i)].hintWeight = 0;
+        goals_[size_t(i)].positionWeight = goals_[size_t(i)].rotationWeight = goals_[size_t(i)].hintWeight =
+            0;
     }
 }
 
@@ -119,12 +128,15 @@ void Animator::Solve(const HumanoidLimb& limb, const Goal& goal, Vector3 default
         Vector3 bend = Vector3::Lerp(chain.mid, goal.hint, goal.hintWeight);
         Vector3 target = Vector3::Lerp(chain.end, goal.position, goal.positionWeight);
         TwoBonePose pose = SolveTwoBoneIk(chain, target, bend, transform().rotation() * defaultBend);
-        upper.SetRotation(Quaternion::FromToRotation(chain.mid - chain.root, pose.mid - chain.root) * upper.rotation());
+        upper.SetRotation(Quaternion::FromToRotation(chain.mid - chain.root, pose.mid - chain.root) *
+                          upper.rotation());
         // The lower bone moved with the upper one; turn it from where it is now.
         Vector3 midNow = lower.position();
-        lower.SetRotation(Quaternion::FromToRotation(end.position() - midNow, pose.end - midNow) * lower.rotation());
+        lower.SetRotation(Quaternion::FromToRotation(end.position() - midNow, pose.end - midNow) *
+                          lower.rotation());
     }
-    if (goal.rotationWeight > 0) end.SetRotation(Quaternion::Slerp(end.rotation(), goal.rotation, goal.rotationWeight));
+    if (goal.rotationWeight > 0)
+        end.SetRotation(Quaternion::Slerp(end.rotation(), goal.rotation, goal.rotationWeight));
 }
 
 } // namespace th

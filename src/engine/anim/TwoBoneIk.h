@@ -22,6 +22,7 @@ struct TwoBonePose {
     Vector3 mid, end;
 };
 
-TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward, Vector3 fallbackBend);
+TwoBonePose SolveTwoBoneIk(const TwoBoneChain& chain, Vector3 target, Vector3 bendToward,
+                           Vector3 fallbackBend);
 
 } // namespace th

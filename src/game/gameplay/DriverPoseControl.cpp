@@ -73,7 +73,8 @@ void DriverPoseControl::Start() {
         rightHand->parent()->SetParent(vehicle->steeringWheel.Get());
         leftHand->parent()->SetParent(vehicle->steeringWheel.Get());
     } else {
-        Log::Warning("DriverPoseControl on " + Quoted(gameObject().name()) + ": " + Quoted(vehicle->gameObject().name()) +
+        Log::Warning("DriverPoseControl on " + Quoted(gameObject().name()) + ": " +
+                     Quoted(vehicle->gameObject().name()) +
                      " has no steering wheel; the hands do not turn with the bars");
     }
     rightFoot->parent()->SetParent(&vehicle->transform());
@@ -108,7 +109,8 @@ void DriverPoseControl::SetHint(const Ref<Transform>& hint, IkHint ikHint) {
 
 void DriverPoseControl::ActivateRagDoll(bool active) {
     if (auto* a = gameObject().GetComponent<Animator>()) a->SetEnabled(active);
-    for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) c->SetIsTrigger(active);
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>())
+        c->SetIsTrigger(active);
     // A rider falling off a moving bike keeps the bike's motion, or it would stop dead in the air.
     Rigidbody* bike = vehicle ? vehicle->rigidbody() : nullptr;
     for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>()) {

@@ -20,10 +20,12 @@ void ExpectLengthsKept(const TwoBonePose& pose, const char* label) {
 }
 
 TEST(TwoBoneIk, ReachableTargetsAreMetExactlyWithBothBonesKept) {
-    const Vector3 targets[] = {{0.4f, 0.1f, 0}, {0, -0.5f, 0.1f}, {-0.2f, 0.2f, 0.2f}, {0.1f, 0, 0}, {0.55f, 0, 0}};
+    const Vector3 targets[] = {
+        {0.4f, 0.1f, 0}, {0, -0.5f, 0.1f}, {-0.2f, 0.2f, 0.2f}, {0.1f, 0, 0}, {0.55f, 0, 0}};
     for (Vector3 target : targets) {
         TwoBonePose pose = SolveTwoBoneIk(kArm, target, {0, 0, 1}, {0, 1, 0});
-        EXPECT_NEAR(Vector3::Distance(pose.end, target), 0, 1e-5f) << target.x << "," << target.y << "," << target.z;
+        EXPECT_NEAR(Vector3::Distance(pose.end, target), 0, 1e-5f)
+            << target.x << "," << target.y << "," << target.z;
         ExpectLengthsKept(pose, "reachable");
     }
 }

@@ -41,7 +41,8 @@ void EraseChild(json& node, const std::string& name) {
 class DriverPoseTest : public GameTest {
 public:
     DriverPoseTest() {
-        for (const char* name : {"QuadBike_0", "Trailer", "Rider", "DriverIK"}) prefabs[name] = Shipped(name);
+        for (const char* name : {"QuadBike_0", "Trailer", "Rider", "DriverIK"})
+            prefabs[name] = Shipped(name);
     }
 
     static json Shipped(const std::string& name) {
@@ -124,7 +125,8 @@ TEST_F(DriverPoseTest, HandsAndFeetStayOnTheGripsAndPegsAndTurnWithTheBars) {
 }
 
 TEST_F(DriverPoseTest, WithoutHintObjectsHandsAndFeetStillFollow) {
-    for (const char* hint : {"RightElbow", "LeftElbow", "LeftKnee", "RightKnee"}) EraseChild(prefabs["DriverIK"], hint);
+    for (const char* hint : {"RightElbow", "LeftElbow", "LeftKnee", "RightKnee"})
+        EraseChild(prefabs["DriverIK"], hint);
     LogCapture log;
     Open();
     Step(10);
@@ -135,7 +137,8 @@ TEST_F(DriverPoseTest, WithoutHintObjectsHandsAndFeetStillFollow) {
     ExpectPinned("steering without hints");
     // Elbows still bend outward and knees forward, as the seated pose has them.
     Transform& bikeRoot = bike->transform();
-    EXPECT_LT(bikeRoot.InverseTransformPoint(RiderBone("Chest/LeftUpperArm/LeftLowerArm").position()).x, -0.2f);
+    EXPECT_LT(bikeRoot.InverseTransformPoint(RiderBone("Chest/LeftUpperArm/LeftLowerArm").position()).x,
+              -0.2f);
     EXPECT_GT(bikeRoot.InverseTransformPoint(RiderBone("RightUpperLeg/RightLowerLeg").position()).z, 0.1f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
@@ -198,7 +201,8 @@ struct MissingPiece {
     const char* warning;
 };
 
-class DriverPoseMissingPieceTest : public DriverPoseTest, public ::testing::WithParamInterface<MissingPiece> {};
+class DriverPoseMissingPieceTest : public DriverPoseTest,
+                                   public ::testing::WithParamInterface<MissingPiece> {};
 
 TEST_P(DriverPoseMissingPieceTest, TheRiderWarnsAndStaysUnpinned) {
     GetParam().edit(prefabs);
@@ -206,7 +210,8 @@ TEST_P(DriverPoseMissingPieceTest, TheRiderWarnsAndStaysUnpinned) {
     Open();
     ASSERT_TRUE(rider);
     Step(5);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("DriverPoseControl on \"Rider\": ") + GetParam().warning +
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("DriverPoseControl on \"Rider\": ") +
+                                                    GetParam().warning +
                                                     "; the rider's hands and feet are not pinned"))
         << (log.Lines().empty() ? "no lines" : log.Lines().front().text);
     EXPECT_FALSE(rider->enabled());
@@ -231,11 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"QuadBike_0\" has no child \"DriverIK\""},
         MissingPiece{"NoFootPivot", [](auto& p) { EraseChild(p["DriverIK"], "LeftFootPivot"); },
                      "\"DriverIK\" has no child \"LeftFootPivot\""},
-        MissingPiece{"PivotWithoutTarget", [](auto& p) { EraseChild(p["DriverIK"]["children"][1], "LeftHandTarget"); },
+        MissingPiece{"PivotWithoutTarget",
+                     [](auto& p) { EraseChild(p["DriverIK"]["children"][1], "LeftHandTarget"); },
                      "\"LeftHandPivot\" has no target child"},
-        MissingPiece{"NoAnimator",
-                     [](auto& p) { p["Rider"]["components"].erase(0); },
-                     "no Animator on it"},
+        MissingPiece{"NoAnimator", [](auto& p) { p["Rider"]["components"].erase(0); }, "no Animator on it"},
         MissingPiece{"NoVehicleController",
                      [](auto& p) {
                          auto& components = p["QuadBike_0"]["components"];
