@@ -22,14 +22,15 @@ using nlohmann::json;
 
 struct Limb {
     const char* bone;   // under Rider/Hips
-    const char* target; // under the bike
+    const char* target; // under the steering wheel (hands) or the bike's root (feet)
+    bool onBars;
 };
 // Each hand and foot and its target, after the rider's Start moved the pivots.
 const Limb kLimbs[] = {
-    {"Chest/RightUpperArm/RightLowerArm/RightHand", "Handlebars/RightHandPivot/RightHandTarget"},
-    {"Chest/LeftUpperArm/LeftLowerArm/LeftHand", "Handlebars/LeftHandPivot/LeftHandTarget"},
-    {"RightUpperLeg/RightLowerLeg/RightFoot", "RightFootPivot/RightFootTarget"},
-    {"LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftFootPivot/LeftFootTarget"},
+    {"Chest/RightUpperArm/RightLowerArm/RightHand", "RightHandPivot/RightHandTarget", true},
+    {"Chest/LeftUpperArm/LeftLowerArm/LeftHand", "LeftHandPivot/LeftHandTarget", true},
+    {"RightUpperLeg/RightLowerLeg/RightFoot", "RightFootPivot/RightFootTarget", false},
+    {"LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftFootPivot/LeftFootTarget", false},
 };
 
 void EraseChild(json& node, const std::string& name) {
@@ -64,14 +65,16 @@ public:
         if (bike) bike->humanInput = false;
     }
     Transform& RiderBone(const std::string& path) { return *rider->transform().Find("Hips/" + path); }
-    Transform& BikePart(const std::string& path) { return *bikeRoot->Find(path); }
+    Transform& Target(const Limb& limb) {
+        return *(limb.onBars ? bike->steeringWheel.Get() : bikeRoot)->Find(limb.target);
+    }
     Transform& HipsBone() { return *rider->transform().Find("Hips"); }
     Vector3 Hips() { return HipsBone().position(); }
     // The largest distance of a hand or foot from its target (metres) and of its rotation (degrees).
     std::pair<float, float> PinError() {
         float distance = 0, angle = 0;
         for (const Limb& l : kLimbs) {
-            Transform &end = RiderBone(l.bone), &target = BikePart(l.target);
+            Transform &end = RiderBone(l.bone), &target = Target(l);
             distance = std::max(distance, Vector3::Distance(end.position(), target.position()));
             angle = std::max(angle, Quaternion::Angle(end.rotation(), target.rotation()));
         }
@@ -111,14 +114,16 @@ TEST_F(DriverPoseTest, HandsAndFeetStayOnTheGripsAndPegsAndTurnWithTheBars) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     EXPECT_TRUE(rider->enabled());
     EXPECT_TRUE(DriverPoseControl::instance == Ref<DriverPoseControl>(rider));
-    EXPECT_EQ(BikePart("Handlebars/RightHandPivot").parent(), bike->steeringWheel.Get());
-    EXPECT_EQ(BikePart("LeftFootPivot").parent(), &bike->transform());
+    EXPECT_TRUE(bike->steeringWheel->Find("RightHandPivot"));
+    EXPECT_TRUE(bike->steeringWheel->Find("LeftHandPivot"));
+    EXPECT_TRUE(bikeRoot->Find("LeftFootPivot"));
+    EXPECT_FALSE(bikeRoot->Find("DriverIK/LeftFootPivot"));
     ExpectPinned("seated");
 
     // Full lock turns the bars; the grips move with them and the hands are on them in the same frame.
-    Vector3 grip = bike->transform().InverseTransformPoint(BikePart(kLimbs[1].target).position());
+    Vector3 grip = bikeRoot->InverseTransformPoint(Target(kLimbs[1]).position());
     Drive(1, 0.3f, 1);
-    Vector3 turned = bike->transform().InverseTransformPoint(BikePart(kLimbs[1].target).position());
+    Vector3 turned = bikeRoot->InverseTransformPoint(Target(kLimbs[1]).position());
     EXPECT_GT(Vector3::Distance(grip, turned), 0.05f);
     ExpectPinned("steering");
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
