@@ -101,8 +101,7 @@ void Animator::IkPass() {
         if (b != this && b->isActiveAndEnabled()) b->OnAnimatorIK(0);
     for (int i = 0; i < 4; ++i) {
         Solve(Limb(i), goals_[size_t(i)], kDefaultBend[i]);
-        goals_[size_t(i)].positionWeight = goals_[size_t(i)].rotationWeight = goals_[size_t(i)].hintWeight =
-            0;
+        goals_[size_t(i)] = Goal{}; // goals count for one pass
     }
 }
 
