@@ -1,6 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,6 +48,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Scrollbar>("Scrollbar");
     registry.Add<ScrollRect>("ScrollRect");
     registry.Add<Animation>("Animation");
+    registry.Add<Animator>("Animator");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<AudioListener>("AudioListener");
     registry.Add<Camera>("Camera");

@@ -10,6 +10,7 @@
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/DestroyGameObject.h"
 #include "game/gameplay/DrawLines.h"
+#include "game/gameplay/DriverPoseControl.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ItemCollision.h"
 #include "game/gameplay/LevelCompletePanel.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ControlPanel>("ControlPanel");
     registry.Add<DestroyGameObject>("DestroyGameObject");
     registry.Add<DrawLines>("DrawLines");
+    registry.Add<DriverPoseControl>("DriverPoseControl");
     registry.Add<GameManager>("GameManager");
     registry.Add<ItemCollision>("ItemCollision");
     registry.Add<LevelCompletePanel>("LevelCompletePanel");

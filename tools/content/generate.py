@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ui  # noqa: E402
 import scenes  # noqa: E402
+import rider  # noqa: E402
 
 
 def dumps(value, indent=0):
@@ -33,6 +34,10 @@ def dumps(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
+def all_files():
+    return scenes.all_files() + rider.files()
+
+
 def write(root, relative, data):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -44,7 +49,7 @@ def main():
     default_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
     if sys.argv[1:] == ["--check"]:
         stale = []
-        for relative, data in scenes.all_files():
+        for relative, data in all_files():
             path = os.path.join(default_root, relative)
             current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
             if current != dumps(data) + "\n":
@@ -53,7 +58,7 @@ def main():
             print("content/" + relative + " differs from what tools/content/generate.py writes")
         sys.exit(1 if stale else 0)
     root = sys.argv[1] if len(sys.argv) > 1 else default_root
-    for relative, data in scenes.all_files():
+    for relative, data in all_files():
         write(root, relative, data)
 
 
