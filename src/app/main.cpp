@@ -16,14 +16,13 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/net/WebRequest.h"
 #include "game/GameComponents.h"
-#include "game/promo/API.h"
+#include "engine/core/Task.h"
 #include "packages/PackageComponents.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -132,8 +131,7 @@ int main(int argc, char** argv) {
     WebRequest::AbortAll();
     // A spreadsheet sync still on its worker ends once its request is aborted; let it write its
     // last log line before the log closes.
-    for (int i = 0; i < 200 && API::Running() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitForBackgroundWork(std::chrono::seconds(2));
     Prefs::Use(nullptr);
     Log::CloseFile();
     return exitCode;

@@ -3,21 +3,11 @@
 #include "engine/core/Log.h"
 #include "packages/sheets/SheetsService.h"
 
-#include <atomic>
 #include <exception>
 #include <stdexcept>
 
 namespace th {
 namespace {
-
-std::atomic<int> syncsRunning{0};
-
-struct CountedSync {
-    CountedSync() { syncsRunning.fetch_add(1); }
-    ~CountedSync() { syncsRunning.fetch_sub(1); }
-    CountedSync(const CountedSync&) = delete;
-    CountedSync& operator=(const CountedSync&) = delete;
-};
 
 // Small feeds over a phone's network: a stalled host gives up rather than keep the sync going.
 sheets::SheetsServiceSettings FeedLimits() {
@@ -32,7 +22,6 @@ sheets::SheetsServiceSettings FeedLimits() {
 } // namespace
 
 void API::Sync(Worksheet& worksheet, std::string_view feedHost) {
-    const CountedSync counted;
     try {
         sheets::SheetsService service(ServiceName, FeedLimits());
         const sheets::WorksheetsFeed feed =
@@ -44,7 +33,5 @@ void API::Sync(Worksheet& worksheet, std::string_view feedHost) {
         Log::Info(std::string("Failed to sync with google data: ") + e.what());
     }
 }
-
-int API::Running() { return syncsRunning.load(); }
 
 } // namespace th

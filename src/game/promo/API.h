@@ -20,9 +20,6 @@ public:
     // leaves the worksheet as the failure left it. Touches nothing but `worksheet` and the log,
     // so any thread may run it.
     static void Sync(Worksheet& worksheet, std::string_view feedHost);
-
-    // Syncs running now on any thread, for shutdown and tests that must not leave one behind.
-    static int Running();
 };
 
 } // namespace th

@@ -13,7 +13,6 @@
 #include "engine/ui/TextureDecoder.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/UIManager.h"
-#include "game/promo/API.h"
 #include "game/promo/MarketingPanel.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
 #include "game/state/PrefKeys.h"
@@ -64,7 +63,7 @@ protected:
     // A sync still waiting on the network would log into a later test.
     ~PosterTest() override {
         WebRequest::AbortAll();
-        EXPECT_TRUE(WaitFor([] { return API::Running() == 0; }));
+        EXPECT_TRUE(WaitFor([] { return BackgroundWorkRunning() == 0; }));
     }
 
     GoogleMobileAdsDemoScript& Hub() { return *GoogleMobileAdsDemoScript::Instance; }
