@@ -17,6 +17,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/gameplay/ScaleView.h"
+#include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
 #include "game/menu/GaragePanel.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ShopPanel>("ShopPanel");
     registry.Add<UIManager>("UIManager");
     registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
+    ConnectTraffic();
 }
 
 } // namespace th

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "packages/ads/AdsDispatcher.h"
 #include "packages/minimap/MiniMap.h"
+#include "packages/traffic/TrafficAgent.h"
+#include "packages/traffic/TrafficSpawner.h"
 #include "packages/vehicle/Autopilot.h"
 #include "packages/vehicle/Route.h"
 #include "packages/vehicle/BrakeZone.h"
@@ -23,6 +25,8 @@ namespace th {
 void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<ads::AdsDispatcher>("AdsDispatcher");
     registry.Add<minimap::MiniMap>("MiniMap");
+    registry.Add<traffic::TrafficSpawner>("TrafficSpawner");
+    registry.Add<traffic::TrafficAgent>("TrafficAgent");
     registry.Add<vehicle::Autopilot>("Autopilot");
     registry.Add<vehicle::Route>("Route");
     registry.Add<vehicle::VehicleController>("VehicleController");

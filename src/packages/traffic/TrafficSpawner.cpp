@@ -1,0 +1,111 @@
+#include "packages/traffic/TrafficSpawner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "packages/traffic/TrafficAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace th::traffic {
+namespace {
+
+constexpr int kPlacementTries = 6;
+constexpr float kMinGap = 10;                 // metres between a new agent and the others
+constexpr Vector3 kSightBox{3, 2, 3};         // half extents tested against the cameras
+constexpr float kFootpathSpread = 1.0f;       // metres either side of a footpath's line
+
+float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void Prune(std::vector<Ref<GameObject>>& alive) {
+    std::erase_if(alive, [](const Ref<GameObject>& o) { return !o; });
+}
+
+} // namespace
+
+void TrafficSpawner::Start() {
+    random_ = uint32_t(seed) * 2654435761u + 1;
+    std::string file = Engine::Current().contentDir() + "/resources/" + roadsFile + ".json";
+    std::string error;
+    if (auto loaded = RoadNetwork::Load(file, error))
+        network_ = std::make_shared<const RoadNetwork>(std::move(*loaded));
+    else
+        Log::Warning("Traffic: " + error + "; this scene runs without traffic");
+}
+
+void TrafficSpawner::Update() {
+    if (!network_) return;
+    sinceSpawn_ += Engine::Current().deltaTime();
+    if (sinceSpawn_ < spawnInterval) return;
+    sinceSpawn_ = 0;
+    const auto& lookup = Hooks().book;
+    std::optional<TrafficBook> book = lookup ? lookup() : std::nullopt;
+    if (!book || !book->player) return;
+    Vector3 player = book->player->position();
+    Prune(vehicles_);
+    Prune(humans_);
+    Refill({network_->roads, *book->vehiclesTemplates, *book->currentVehicles, *book->maxVehicles, vehicles_, true},
+           player);
+    Refill({network_->footpaths, *book->humansTemplates, *book->currentHumans, *book->maxHumans, humans_, false},
+           player);
+}
+
+void TrafficSpawner::Refill(const Kind& kind, Vector3 player) {
+    if (kind.paths.empty() || kind.templates.empty()) return;
+    if (kind.current >= kind.limit || int(kind.alive.size()) >= kind.limit) return;
+    if (GameObject* spawned = SpawnOne(kind, player)) {
+        kind.alive.emplace_back(spawned);
+        ++kind.current;
+    }
+}
+
+GameObject* TrafficSpawner::SpawnOne(const Kind& kind, Vector3 player) {
+    for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
+        const TrafficPath& path = kind.paths[std::min(kind.paths.size() - 1, size_t(Random01() * float(kind.paths.size())))];
+        float away = minSpawnDistance + Random01() * (maxSpawnDistance - minSpawnDistance);
+        float distance = path.Nearest(player) + (Random01() < 0.5f ? -away : away);
+        if (!path.loop() && (distance < 0 || distance > path.length())) continue;
+        bool forward = Random01() < 0.5f;
+        float lane = kind.road ? path.width() / 4 : (Random01() * 2 - 1) * kFootpathSpread;
+        Vector3 at = path.Sample(distance).position;
+        float fromPlayer = Horizontal(at, player);
+        if (fromPlayer < minSpawnDistance || fromPlayer > maxSpawnDistance || !ClearSpot(at)) continue;
+        const Prefab& pick =
+            kind.templates[std::min(kind.templates.size() - 1, size_t(Random01() * float(kind.templates.size())))];
+        GameObject* spawned = Instantiate(pick);
+        if (!spawned) return nullptr;
+        auto* agent = spawned->GetComponent<TrafficAgent>();
+        if (!agent) agent = spawned->AddComponent<TrafficAgent>();
+        agent->Follow(network_, path, distance, forward, lane);
+        return spawned;
+    }
+    return nullptr;
+}
+
+bool TrafficSpawner::ClearSpot(Vector3 at) const {
+    for (Camera* camera : Camera::All())
+        if (camera->gameObject().activeInHierarchy() && camera->Sees(at + Vector3{0, kSightBox.y, 0}, kSightBox))
+            return false;
+    for (const auto* list : {&vehicles_, &humans_})
+        for (const Ref<GameObject>& other : *list)
+            if (other && Horizontal(other->transform().position(), at) < kMinGap) return false;
+    return true;
+}
+
+float TrafficSpawner::Random01() {
+    // A small generator of our own: std:: distributions differ between standard libraries.
+    random_ = random_ * 1664525u + 1013904223u;
+    return float(random_ >> 8) / float(1u << 24);
+}
+
+void TrafficSpawner::Reflect(Fields& f) {
+    f("roadsFile", roadsFile);
+    f("minSpawnDistance", minSpawnDistance);
+    f("maxSpawnDistance", maxSpawnDistance);
+    f("spawnInterval", spawnInterval);
+    f("seed", seed);
+}
+
+} // namespace th::traffic
