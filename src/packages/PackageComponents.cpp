@@ -18,7 +18,10 @@
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/VehicleCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "packages/weather/LightningEffect.h"
+#include "packages/weather/RainEffect.h"
 #include "packages/weather/WeatherPanel.h"
+#include "packages/weather/WeatherSky.h"
 
 namespace th {
 
@@ -41,6 +44,9 @@ void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<vehicle::SteeringWheelInput>("SteeringWheelInput");
     registry.Add<vehicle::MobileControls>("MobileControls");
     registry.Add<weather::WeatherPanel>("WeatherPanel");
+    registry.Add<weather::RainEffect>("RainEffect");
+    registry.Add<weather::LightningEffect>("LightningEffect");
+    registry.Add<weather::WeatherSky>("WeatherSky");
 }
 
 } // namespace th

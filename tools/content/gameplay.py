@@ -8,6 +8,7 @@ world is one large plane of forbidden ground (tag "Finish"): cargo must never to
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
 import traffic
 import visuals
+import weather
 
 MISSIONS = 40
 WORLD_CORNER = (-400.0, 0.0, -700.0)
@@ -206,6 +207,7 @@ def gameplay_scene(mode):
         objects.append(obj("Weather", [comp("WeatherSet", rainToggle="Canvas/WeatherPanel/Rain",
                                             lightningToggle="Canvas/WeatherPanel/Lightning",
                                             dropdown="Canvas/WeatherPanel/Preset")]))
+    objects.append(weather.effects())
     objects += visuals.scene_objects(mode)
     return {"objects": objects}
 

@@ -26,7 +26,7 @@ void Prune(std::vector<Ref<GameObject>>& alive) {
 } // namespace
 
 void TrafficSpawner::Start() {
-    random_ = uint32_t(seed) * 2654435761u + 1;
+    random_ = SeededRandom(uint32_t(seed));
     std::string file = Engine::Current().contentDir() + "/resources/" + roadsFile + ".json";
     std::string error;
     if (auto loaded = RoadNetwork::Load(file, error))
@@ -63,17 +63,16 @@ void TrafficSpawner::Refill(const Kind& kind, Vector3 player) {
 
 GameObject* TrafficSpawner::SpawnOne(const Kind& kind, Vector3 player) {
     for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
-        const TrafficPath& path = kind.paths[std::min(kind.paths.size() - 1, size_t(Random01() * float(kind.paths.size())))];
-        float away = minSpawnDistance + Random01() * (maxSpawnDistance - minSpawnDistance);
-        float distance = path.Nearest(player) + (Random01() < 0.5f ? -away : away);
+        const TrafficPath& path = kind.paths[random_.Index(kind.paths.size())];
+        float away = random_.Range(minSpawnDistance, maxSpawnDistance);
+        float distance = path.Nearest(player) + (random_.Next01() < 0.5f ? -away : away);
         if (!path.loop() && (distance < 0 || distance > path.length())) continue;
-        bool forward = Random01() < 0.5f;
-        float lane = kind.road ? path.width() / 4 : (Random01() * 2 - 1) * kFootpathSpread;
+        bool forward = random_.Next01() < 0.5f;
+        float lane = kind.road ? path.width() / 4 : random_.Range(-kFootpathSpread, kFootpathSpread);
         Vector3 at = path.Sample(distance).position;
         float fromPlayer = Horizontal(at, player);
         if (fromPlayer < minSpawnDistance || fromPlayer > maxSpawnDistance || !ClearSpot(at)) continue;
-        const Prefab& pick =
-            kind.templates[std::min(kind.templates.size() - 1, size_t(Random01() * float(kind.templates.size())))];
+        const Prefab& pick = kind.templates[random_.Index(kind.templates.size())];
         GameObject* spawned = Instantiate(pick);
         if (!spawned) return nullptr;
         auto* agent = spawned->GetComponent<TrafficAgent>();
@@ -92,12 +91,6 @@ bool TrafficSpawner::ClearSpot(Vector3 at) const {
         for (const Ref<GameObject>& other : *list)
             if (other && Horizontal(other->transform().position(), at) < kMinGap) return false;
     return true;
-}
-
-float TrafficSpawner::Random01() {
-    // A small generator of our own: std:: distributions differ between standard libraries.
-    random_ = random_ * 1664525u + 1013904223u;
-    return float(random_ >> 8) / float(1u << 24);
 }
 
 void TrafficSpawner::Reflect(Fields& f) {

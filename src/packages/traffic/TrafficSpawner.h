@@ -18,10 +18,10 @@
 //        "maxSpawnDistance": 120, "spawnInterval": 0.2, "seed": 1}
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SeededRandom.h"
 #include "packages/traffic/RoadNetwork.h"
 #include "packages/traffic/TrafficBook.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,13 +58,12 @@ private:
     void Refill(const Kind& kind, Vector3 player);
     GameObject* SpawnOne(const Kind& kind, Vector3 player);
     bool ClearSpot(Vector3 at) const;
-    float Random01();
 
     std::shared_ptr<const RoadNetwork> network_;
     std::vector<Ref<GameObject>> vehicles_;
     std::vector<Ref<GameObject>> humans_;
     float sinceSpawn_ = 0;
-    uint32_t random_ = 1;
+    SeededRandom random_;
 };
 
 } // namespace th::traffic
