@@ -10,6 +10,16 @@
 #include <cmath>
 
 namespace th::traffic {
+namespace {
+std::vector<TrafficAgent*>& Enabled() {
+    static std::vector<TrafficAgent*> all;
+    return all;
+}
+} // namespace
+
+const std::vector<TrafficAgent*>& TrafficAgent::All() { return Enabled(); }
+void TrafficAgent::OnEnable() { Enabled().push_back(this); }
+void TrafficAgent::OnDisable() { std::erase(Enabled(), this); }
 
 void TrafficAgent::Follow(std::shared_ptr<const RoadNetwork> network, const TrafficPath& path, float distance,
                           bool forward, float laneOffset) {

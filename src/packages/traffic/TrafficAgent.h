@@ -15,6 +15,7 @@
 #include "packages/traffic/RoadNetwork.h"
 
 #include <memory>
+#include <vector>
 
 namespace th {
 class Rigidbody;
@@ -38,8 +39,13 @@ public:
     float distance() const { return distance_; }
     const TrafficPath* path() const { return path_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void Reflect(Fields& f) override;
+
+    // Enabled agents on active objects, in the order they were enabled (the minimap shows them).
+    static const std::vector<TrafficAgent*>& All();
 
 private:
     Vector3 PoseAt(Quaternion& rotation) const;
