@@ -33,7 +33,9 @@ def mesh(name, shape, size, color, position=(0, 0, 0), rotation=(0, 0, 0), shado
 
 
 def look(size, position):
-    """The trigger ahead of an agent: what enters it makes the agent stop."""
+    """The trigger ahead of an agent: what enters it makes the agent stop. It starts 0.6 m above
+    the road, so it does not rub along the ground: a trigger touching the terrain costs a
+    contact test against its triangles every step, the most of what traffic costs."""
     return obj("Look", [comp("BoxCollider", size=list(size), isTrigger=True), comp("AITrigger")],
                position=list(position))
 
@@ -47,7 +49,7 @@ def car(name, colour, body, cabin, speed):
     cabin_z = -l * 0.08
     parts = [mesh("Body", 0, body, colour, (0, clearance + h / 2, 0), shadow=True),
              mesh("Cabin", 0, cabin, GLASS, (0, clearance + h + cabin[1] / 2, cabin_z))] + wheels
-    trigger = look((w, 1.6, 8.0), (0, 0.8, l / 2 + 4.2))
+    trigger = look((w, 1.0, 8.0), (0, 1.1, l / 2 + 4.2))
     height = clearance + h + cabin[1]
     return obj(name, [
         comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False),
@@ -61,11 +63,11 @@ def walker(name, shirt, trousers, speed):
     parts = [mesh("Legs", 3, (0.32, 0.9, 0.32), trousers, (0, 0.45, 0)),
              mesh("Torso", 3, (0.42, 0.75, 0.42), shirt, (0, 1.15, 0), shadow=True),
              mesh("Head", 2, (0.24, 0.24, 0.24), SKIN, (0, 1.66, 0))]
-    trigger = look((0.8, 1.6, 1.6), (0, 0.8, 1.2))
+    trigger = look((0.8, 1.0, 1.6), (0, 1.1, 1.2))
     return obj(name, [
         comp("Rigidbody", mass=70, isKinematic=True, useGravity=False),
         comp("CapsuleCollider", radius=0.25, height=1.8, center=[0, 0.9, 0]),
-        comp("TrafficAgent", cruiseSpeed=speed, acceleration=1.5, brakeDeceleration=4.0),
+        comp("TrafficAgent", cruiseSpeed=speed, acceleration=1.5, brakeDeceleration=4.0, patience=3.0),
     ], parts + [trigger], tag="Human")
 
 

@@ -15,9 +15,9 @@ void ConnectTraffic() {
                                     &m.currentVehicles, &m.currentHumans, m.player.Get()};
     };
     // The vehicle's look-ahead trigger sits on it or on one of its children.
-    hooks.brakeRequest = [](const GameObject& agent) {
-        const AITrigger* trigger = agent.GetComponentInChildren<AITrigger>();
-        return trigger && trigger->aiBrake;
+    hooks.brakeRequest = [](const GameObject& agent) -> std::function<bool()> {
+        Ref<AITrigger> trigger = agent.GetComponentInChildren<AITrigger>();
+        return [trigger] { return trigger && trigger->aiBrake; };
     };
     traffic::Connect(std::move(hooks));
 }

@@ -30,6 +30,8 @@ void TrafficAgent::Follow(std::shared_ptr<const RoadNetwork> network, const Traf
     laneOffset_ = laneOffset;
     speed_ = cruiseSpeed;
     body_ = gameObject().GetComponent<Rigidbody>();
+    const auto& find = Hooks().brakeRequest;
+    brakeRequest_ = find ? find(gameObject()) : nullptr;
     Quaternion rotation;
     Vector3 position = PoseAt(rotation);
     transform().SetPositionAndRotation(position, rotation);
@@ -49,9 +51,16 @@ Vector3 TrafficAgent::PoseAt(Quaternion& rotation) const {
 
 void TrafficAgent::FixedUpdate() {
     if (!path_) return;
-    const auto& ask = Hooks().brakeRequest;
-    braking = ask && ask(gameObject());
     float dt = Engine::Current().deltaTime();
+    bool asked = brakeRequest_ && brakeRequest_();
+    if (heldFor_ < 0) {
+        heldFor_ = std::min(0.0f, heldFor_ + dt);
+        asked = false;
+    } else {
+        heldFor_ = asked ? heldFor_ + dt : 0;
+        if (patience > 0 && heldFor_ >= patience) heldFor_ = -patience;
+    }
+    braking = asked;
     float target = braking ? 0 : cruiseSpeed;
     float rate = speed_ > target ? brakeDeceleration : acceleration;
     speed_ = speed_ > target ? std::max(target, speed_ - rate * dt) : std::min(target, speed_ + rate * dt);
@@ -77,6 +86,7 @@ void TrafficAgent::Reflect(Fields& f) {
     f("cruiseSpeed", cruiseSpeed);
     f("acceleration", acceleration);
     f("brakeDeceleration", brakeDeceleration);
+    f("patience", patience);
 }
 
 } // namespace th::traffic

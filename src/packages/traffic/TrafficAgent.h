@@ -7,13 +7,17 @@
 //
 // Each fixed step it copies the game's brake request for it (TrafficBook's brakeRequest: its
 // look-ahead trigger) into `braking`, and slows at brakeDeceleration to a stop while it holds,
-// then gathers speed again at acceleration.
+// then gathers speed again at acceleration. With a patience above 0, an agent held up that
+// long goes on regardless for as long again: two pedestrians meeting head on would otherwise
+// wait for each other for ever. Cars keep 0 and wait as long as they must.
 //
-// JSON: {"type": "TrafficAgent", "cruiseSpeed": 11, "acceleration": 2.5, "brakeDeceleration": 7}
+// JSON: {"type": "TrafficAgent", "cruiseSpeed": 11, "acceleration": 2.5, "brakeDeceleration": 7,
+//        "patience": 0}
 
 #include "engine/core/Behaviour.h"
 #include "packages/traffic/RoadNetwork.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +32,7 @@ public:
     float cruiseSpeed = 11;       // m/s
     float acceleration = 2.5f;    // m/s^2
     float brakeDeceleration = 7;  // m/s^2
+    float patience = 0;           // seconds; 0 waits for ever
     bool braking = false;
 
     // Places the agent `distance` metres along `path` (which `network` owns), heading along the
@@ -52,6 +57,8 @@ private:
 
     std::shared_ptr<const RoadNetwork> network_;
     const TrafficPath* path_ = nullptr;
+    std::function<bool()> brakeRequest_;
+    float heldFor_ = 0; // seconds braking without a break; negative: going on regardless
     Rigidbody* body_ = nullptr;
     float distance_ = 0;
     float speed_ = 0;

@@ -28,8 +28,9 @@ struct TrafficBook {
 struct TrafficHooks {
     // The scene's controller, or nothing when the scene has none.
     std::function<std::optional<TrafficBook>()> book;
-    // Whether the traffic vehicle (or pedestrian) `agent` is asked to brake.
-    std::function<bool(const GameObject& agent)> brakeRequest;
+    // What tells the traffic vehicle (or pedestrian) `agent` to brake: looked up once, when
+    // the agent starts moving, and the reader it gives is asked at every step after.
+    std::function<std::function<bool()>(const GameObject& agent)> brakeRequest;
 };
 
 void Connect(TrafficHooks hooks);

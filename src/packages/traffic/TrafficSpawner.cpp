@@ -73,6 +73,8 @@ GameObject* TrafficSpawner::SpawnOne(const Kind& kind, Vector3 player) {
         float fromPlayer = Horizontal(at, player);
         if (fromPlayer < minSpawnDistance || fromPlayer > maxSpawnDistance || !ClearSpot(at)) continue;
         const Prefab& pick = kind.templates[random_.Index(kind.templates.size())];
+        // A missing template was reported when the scene loaded; the others still spawn.
+        if (!pick) return nullptr;
         GameObject* spawned = Instantiate(pick);
         if (!spawned) return nullptr;
         auto* agent = spawned->GetComponent<TrafficAgent>();

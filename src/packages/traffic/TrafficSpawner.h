@@ -37,7 +37,7 @@ public:
     int seed = 1;
 
     // Null until Start has read the file, and when it could not be read.
-    const RoadNetwork* network() const { return network_.get(); }
+    const std::shared_ptr<const RoadNetwork>& network() const { return network_; }
     // The cars and pedestrians this spawner made that are still present.
     int aliveVehicles() const { return int(vehicles_.size()); }
     int aliveHumans() const { return int(humans_.size()); }

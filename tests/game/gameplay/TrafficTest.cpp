@@ -141,6 +141,26 @@ TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
     EXPECT_GT(Vector3::Distance(crate->transform().position(), before), 1.0f);
 }
 
+TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
+    WriteRoads(kRoads);
+    OpenTrafficScene(0, 0);
+    Step(1);
+    const auto& network = spawner->network();
+    ASSERT_TRUE(network);
+    const traffic::TrafficPath& verge = network->footpaths.front();
+    traffic::TrafficAgent* walkers[2];
+    for (int i = 0; i < 2; ++i) {
+        walkers[i] = engine().Instantiate(engine().LoadResource("Traffic/Walker_0"))->GetComponent<traffic::TrafficAgent>();
+        // 10 m apart on the same line, facing each other.
+        walkers[i]->Follow(network, verge, 600 + (i ? 5.0f : -5.0f), i == 0, 0);
+    }
+    Seconds(4, 0.02);
+    EXPECT_TRUE(walkers[0]->braking && walkers[1]->braking) << "each stops for the other";
+    EXPECT_LT(walkers[0]->distance(), walkers[1]->distance());
+    Seconds(10, 0.02);
+    EXPECT_GT(walkers[0]->distance(), walkers[1]->distance()) << "and after a while they pass";
+}
+
 TEST_F(TrafficTest, WithoutARoadNetworkTheSceneRunsWithoutTrafficAndSaysSoOnce) {
     struct Case {
         const char* file; // null: no file at all
