@@ -47,24 +47,27 @@ def car(name, colour, body, cabin, speed):
                    (sx * (w / 2 - 0.08), 0.32, sz * (l / 2 - 0.8)), (0, 0, 90))
               for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
     cabin_z = -l * 0.08
-    parts = [mesh("Body", 0, body, colour, (0, clearance + h / 2, 0), shadow=True),
-             mesh("Cabin", 0, cabin, GLASS, (0, clearance + h + cabin[1] / 2, cabin_z))] + wheels
+    parts = [mesh("Cabin", 0, cabin, GLASS, (0, clearance + h + cabin[1] / 2, cabin_z))] + wheels
     trigger = look((w, 1.0, 8.0), (0, 1.1, l / 2 + 4.2))
     height = clearance + h + cabin[1]
+    # The body's mesh is on the car's own object: an object with a collider and no mesh is drawn
+    # as a stand-in box over everything.
     return obj(name, [
+        comp("MeshRenderer", shape=0, size=list(body), center=[0, clearance + h / 2, 0], color=colour,
+             castShadow=True),
         comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False),
         comp("BoxCollider", size=[w, height - 0.15, l], center=[0, 0.15 + (height - 0.15) / 2, 0]),
         comp("TrafficAgent", cruiseSpeed=speed, acceleration=2.5, brakeDeceleration=7.0),
-        comp("DestroyGameObject", myBody=name + "/Body", vehicle=True),
+        comp("DestroyGameObject", myBody=name, vehicle=True),
     ], parts + [trigger], tag="Vehicle")
 
 
 def walker(name, shirt, trousers, speed):
     parts = [mesh("Legs", 3, (0.32, 0.9, 0.32), trousers, (0, 0.45, 0)),
-             mesh("Torso", 3, (0.42, 0.75, 0.42), shirt, (0, 1.15, 0), shadow=True),
              mesh("Head", 2, (0.24, 0.24, 0.24), SKIN, (0, 1.66, 0))]
     trigger = look((0.8, 1.0, 1.6), (0, 1.1, 1.2))
     return obj(name, [
+        comp("MeshRenderer", shape=3, size=[0.42, 0.75, 0.42], center=[0, 1.15, 0], color=shirt, castShadow=True),
         comp("Rigidbody", mass=70, isKinematic=True, useGravity=False),
         comp("CapsuleCollider", radius=0.25, height=1.8, center=[0, 0.9, 0]),
         comp("TrafficAgent", cruiseSpeed=speed, acceleration=1.5, brakeDeceleration=4.0, patience=3.0),
