@@ -1,19 +1,18 @@
-// What traffic costs. BM_TrafficStep: a mission-like scene with the game's traffic controller and the shipped car
-// and pedestrian templates (kinematic bodies, look-ahead triggers, removal when far), the
-// traffic package's spawner and agents, on a 600 x 600 m heightfield, with a kinematic
-// stand-in for the bike riding round the ring road at 12 m/s, so cars are left behind, removed
-// and respawned as in play. Each iteration is one Engine::Step of one fixed step (0.02 s),
-// timed on its own. Arg 1: full traffic (8 cars, 8 pedestrians, the controller's defaults);
-// Arg 0: the same scene with the limits at 0, so the difference is what the traffic costs.
-// Counters: median and 99th percentile in microseconds, and the cars and pedestrians alive.
+// What traffic costs. BM_TrafficStep: a mission-like scene with the game's traffic controller and the shipped
+// car and pedestrian templates (kinematic bodies, look-ahead triggers, removal when far), the traffic
+// package's spawner and agents, on a 600 x 600 m heightfield, with a kinematic stand-in for the bike riding
+// round the ring road at 12 m/s, so cars are left behind, removed and respawned as in play. Each iteration is
+// one Engine::Step of one fixed step (0.02 s), timed on its own. Arg 1: full traffic (8 cars, 8 pedestrians,
+// the controller's defaults); Arg 0: the same scene with the limits at 0, so the difference is what the
+// traffic costs. Counters: median and 99th percentile in microseconds, and the cars and pedestrians alive.
 //
 // BM_MissionFrame: the shipped "Day" scene playing mission 1 (bike, trailer, cargo, HUD,
 // minimap, weather, traffic on a ring road beside the mission's start), one headless
 // 1/60 s frame per iteration; Arg 1 with the default limits, Arg 0 with none. Also the peak
 // resident memory of the process so far, in MB.
 
-#include "engine/core/Engine.h"
 #include "engine/Runtime.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,7 +58,8 @@ std::string Ring(Vector3 centre, float radius, int points) {
 // A temporary copy of the shipped content with a road network round `centre`: a ring road,
 // a cross road and two footpaths beside the ring.
 std::filesystem::path MakeContent(Vector3 centre) {
-    auto dir = std::filesystem::temp_directory_path() / ("trailhaul-traffic-bench-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("trailhaul-traffic-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::copy(TRAILHAUL_SOURCE_CONTENT, dir, std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "resources/World");
@@ -71,10 +71,14 @@ std::filesystem::path MakeContent(Vector3 centre) {
         return point + "]";
     };
     std::ofstream(dir / "resources/World/Roads.json")
-        << R"({"roads": [{"name": "Ring", "points": )" << Ring(centre, kRing, 64) << R"(, "loop": true, "width": 7},
-               {"name": "Cross", "points": [)" << at(-280, 0) << ", " << at(280, 0) << R"(], "loop": false, "width": 6}],
-              "footpaths": [{"name": "Inner", "points": )" << Ring(centre, kRing - 8, 64) << R"(, "loop": true},
-                            {"name": "Outer", "points": )" << Ring(centre, kRing + 8, 64) << R"(, "loop": true}]})";
+        << R"({"roads": [{"name": "Ring", "points": )" << Ring(centre, kRing, 64)
+        << R"(, "loop": true, "width": 7},
+               {"name": "Cross", "points": [)"
+        << at(-280, 0) << ", " << at(280, 0) << R"(], "loop": false, "width": 6}],
+              "footpaths": [{"name": "Inner", "points": )"
+        << Ring(centre, kRing - 8, 64) << R"(, "loop": true},
+                            {"name": "Outer", "points": )"
+        << Ring(centre, kRing + 8, 64) << R"(, "loop": true}]})";
     return dir;
 }
 
@@ -97,7 +101,8 @@ template <class StepFn> std::vector<double> Time(benchmark::State& state, StepFn
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         step();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     return micros;
 }
@@ -133,7 +138,8 @@ struct Scene {
         ai->player = &bike->transform();
         spawner = controller->AddComponent<traffic::TrafficSpawner>();
         // Filled up before timing starts.
-        for (int i = 0; i < 300; ++i) Step();
+        for (int i = 0; i < 300; ++i)
+            Step();
     }
     ~Scene() {
         engine.UnloadAll();
@@ -174,7 +180,8 @@ struct Mission {
         RegisterGameComponents(runtime.engine.registry());
         runtime.engine.OpenScene("Day");
         if (!traffic) AIContoller::manager->maxVehicles = AIContoller::manager->maxHumans = 0;
-        for (int i = 0; i < 600; ++i) runtime.engine.Step(1.0 / 60);
+        for (int i = 0; i < 600; ++i)
+            runtime.engine.Step(1.0 / 60);
     }
     ~Mission() {
         runtime.engine.UnloadAll();

@@ -11,8 +11,9 @@ void ConnectTraffic() {
     hooks.book = []() -> std::optional<traffic::TrafficBook> {
         if (!AIContoller::manager) return std::nullopt;
         AIContoller& m = *AIContoller::manager;
-        return traffic::TrafficBook{&m.maxVehicles,     &m.maxHumans,     &m.vehiclesTemplates, &m.humansTemplates,
-                                    &m.currentVehicles, &m.currentHumans, m.player.Get()};
+        return traffic::TrafficBook{&m.maxVehicles,     &m.maxHumans,       &m.vehiclesTemplates,
+                                    &m.humansTemplates, &m.currentVehicles, &m.currentHumans,
+                                    m.player.Get()};
     };
     // The vehicle's look-ahead trigger sits on it or on one of its children.
     hooks.brakeRequest = [](const GameObject& agent) -> std::function<bool()> {

@@ -20,7 +20,9 @@ PositionConversion& Conversion() {
 
 } // namespace
 
-void MiniMap::SetPositionConversion(PositionConversion conversion) { Conversion() = std::move(conversion); }
+void MiniMap::SetPositionConversion(PositionConversion conversion) {
+    Conversion() = std::move(conversion);
+}
 
 Vector3 MiniMap::MapPosition(Vector3 world) const {
     Vector3 centre = target_ ? target_->transform().position() : Vector3{};
@@ -56,11 +58,16 @@ void MiniMap::Collect() {
 
 Color MiniMap::ColorOf(MarkerKind kind) const {
     switch (kind) {
-    case MarkerKind::Route: return routeColor;
-    case MarkerKind::Finish: return finishColor;
-    case MarkerKind::Vehicle: return vehicleColor;
-    case MarkerKind::Human: return humanColor;
-    case MarkerKind::Target: break;
+    case MarkerKind::Route:
+        return routeColor;
+    case MarkerKind::Finish:
+        return finishColor;
+    case MarkerKind::Vehicle:
+        return vehicleColor;
+    case MarkerKind::Human:
+        return humanColor;
+    case MarkerKind::Target:
+        break;
     }
     return targetColor;
 }
@@ -69,7 +76,8 @@ void MiniMap::Lay() {
     // Markers destroyed from outside (a scene tool, say) are made afresh.
     std::erase_if(widgets_, [](const Widget& w) { return !w.rect || !w.image; });
     while (widgets_.size() < markers_.size()) {
-        GameObject* child = Engine::Current().CreateObject("Marker " + std::to_string(widgets_.size()), &transform());
+        GameObject* child =
+            Engine::Current().CreateObject("Marker " + std::to_string(widgets_.size()), &transform());
         auto* rect = child->AddComponent<UiRect>();
         auto* image = child->AddComponent<Image>();
         image->sprite = "ui/dot";
@@ -83,7 +91,7 @@ void MiniMap::Lay() {
             continue;
         }
         const Marker& m = markers_[i];
-        float size = m.kind == MarkerKind::Route ? markerSize * 0.5f
+        float size = m.kind == MarkerKind::Route    ? markerSize * 0.5f
                      : m.kind == MarkerKind::Finish ? markerSize * 1.5f
                                                     : markerSize;
         w.rect->anchoredPosition = {m.map.x, m.map.y};

@@ -17,9 +17,15 @@ std::vector<TrafficAgent*>& Enabled() {
 }
 } // namespace
 
-const std::vector<TrafficAgent*>& TrafficAgent::All() { return Enabled(); }
-void TrafficAgent::OnEnable() { Enabled().push_back(this); }
-void TrafficAgent::OnDisable() { std::erase(Enabled(), this); }
+const std::vector<TrafficAgent*>& TrafficAgent::All() {
+    return Enabled();
+}
+void TrafficAgent::OnEnable() {
+    Enabled().push_back(this);
+}
+void TrafficAgent::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 void TrafficAgent::Follow(std::shared_ptr<const RoadNetwork> network, const TrafficPath& path, float distance,
                           bool forward, float laneOffset) {

@@ -29,16 +29,16 @@ namespace th::traffic {
 
 class TrafficAgent : public Behaviour {
 public:
-    float cruiseSpeed = 11;       // m/s
-    float acceleration = 2.5f;    // m/s^2
-    float brakeDeceleration = 7;  // m/s^2
-    float patience = 0;           // seconds; 0 waits for ever
+    float cruiseSpeed = 11;      // m/s
+    float acceleration = 2.5f;   // m/s^2
+    float brakeDeceleration = 7; // m/s^2
+    float patience = 0;          // seconds; 0 waits for ever
     bool braking = false;
 
     // Places the agent `distance` metres along `path` (which `network` owns), heading along the
     // path's point order when `forward`, else against it, and starts it moving at cruise speed.
-    void Follow(std::shared_ptr<const RoadNetwork> network, const TrafficPath& path, float distance, bool forward,
-                float laneOffset);
+    void Follow(std::shared_ptr<const RoadNetwork> network, const TrafficPath& path, float distance,
+                bool forward, float laneOffset);
 
     float speed() const { return speed_; }
     float distance() const { return distance_; }

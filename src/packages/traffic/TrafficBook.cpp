@@ -10,8 +10,12 @@ TrafficHooks& Stored() {
 
 } // namespace
 
-void Connect(TrafficHooks hooks) { Stored() = std::move(hooks); }
+void Connect(TrafficHooks hooks) {
+    Stored() = std::move(hooks);
+}
 
-const TrafficHooks& Hooks() { return Stored(); }
+const TrafficHooks& Hooks() {
+    return Stored();
+}
 
 } // namespace th::traffic

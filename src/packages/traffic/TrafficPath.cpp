@@ -24,7 +24,8 @@ PathSample TrafficPath::Sample(float distance) const {
     } else {
         distance = std::clamp(distance, 0.0f, total);
     }
-    size_t segment = size_t(std::lower_bound(cumulative_.begin(), cumulative_.end(), distance) - cumulative_.begin());
+    size_t segment =
+        size_t(std::lower_bound(cumulative_.begin(), cumulative_.end(), distance) - cumulative_.begin());
     segment = std::min(segment, cumulative_.size() - 1);
     Vector3 a = points_[segment];
     Vector3 b = points_[(segment + 1) % points_.size()];
@@ -41,7 +42,8 @@ float TrafficPath::Nearest(Vector3 world) const {
         Vector3 a = points_[i], b = points_[(i + 1) % points_.size()];
         float dx = b.x - a.x, dz = b.z - a.z;
         float span2 = dx * dx + dz * dz;
-        float t = span2 > 0 ? std::clamp(((world.x - a.x) * dx + (world.z - a.z) * dz) / span2, 0.0f, 1.0f) : 0;
+        float t =
+            span2 > 0 ? std::clamp(((world.x - a.x) * dx + (world.z - a.z) * dz) / span2, 0.0f, 1.0f) : 0;
         float px = a.x + dx * t - world.x, pz = a.z + dz * t - world.z;
         float d2 = px * px + pz * pz;
         if (d2 < bestSquared) {

@@ -13,11 +13,13 @@ namespace th::traffic {
 namespace {
 
 constexpr int kPlacementTries = 6;
-constexpr float kMinGap = 10;                 // metres between a new agent and the others
-constexpr Vector3 kSightBox{3, 2, 3};         // half extents tested against the cameras
-constexpr float kFootpathSpread = 1.0f;       // metres either side of a footpath's line
+constexpr float kMinGap = 10;           // metres between a new agent and the others
+constexpr Vector3 kSightBox{3, 2, 3};   // half extents tested against the cameras
+constexpr float kFootpathSpread = 1.0f; // metres either side of a footpath's line
 
-float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Horizontal(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 void Prune(std::vector<Ref<GameObject>>& alive) {
     std::erase_if(alive, [](const Ref<GameObject>& o) { return !o; });
@@ -46,22 +48,45 @@ void TrafficSpawner::Update() {
     Vector3 player = book->player->position();
     Prune(vehicles_);
     Prune(humans_);
-    Refill({network_->roads, *book->vehiclesTemplates, *book->currentVehicles, *book->maxVehicles, vehicles_, true},
+    Refill({network_->roads, *book->vehiclesTemplates, *book->currentVehicles, *book->maxVehicles, vehicles_,
+            true},
            player);
-    Refill({network_->footpaths, *book->humansTemplates, *book->currentHumans, *book->maxHumans, humans_, false},
-           player);
+    Refill(
+        {network_->footpaths, *book->humansTemplates, *book->currentHumans, *book->maxHumans, humans_, false},
+        player);
 }
 
 void TrafficSpawner::Refill(const Kind& kind, Vector3 player) {
     if (kind.paths.empty() || kind.templates.empty()) return;
-    if (kind.current >= kind.limit || int(kind.alive.size()) >= kind.limit) return;
-    if (GameObject* spawned = SpawnOne(kind, player)) {
-        kind.alive.emplace_back(spawned);
-        ++kind.current;
+    if (kind.current >= kind.limit || int(kind.alive.size()) >= kind.limit) {
+        if (kind.road) return;
+        // Nothing counts pedestrians out, so at the limit a far one out of sight is walked
+        // over to where the player is instead.
+        for (const Ref<GameObject>& walker : kind.alive) {
+            Vector3 at = walker->transform().position();
+            if (Horizontal(at, player) <= recycleDistance || Seen(at)) continue;
+            Spot spot;
+            if (PickSpot(kind, player, spot))
+                walker->GetComponent<TrafficAgent>()->Follow(network_, *spot.path, spot.distance,
+                                                             spot.forward, spot.lane);
+            return;
+        }
+        return;
     }
+    Spot spot;
+    if (!PickSpot(kind, player, spot)) return;
+    const Prefab& pick = kind.templates[random_.Index(kind.templates.size())];
+    // A missing template was reported when the scene loaded; the others still spawn.
+    GameObject* spawned = pick ? Instantiate(pick) : nullptr;
+    if (!spawned) return;
+    auto* agent = spawned->GetComponent<TrafficAgent>();
+    if (!agent) agent = spawned->AddComponent<TrafficAgent>();
+    agent->Follow(network_, *spot.path, spot.distance, spot.forward, spot.lane);
+    kind.alive.emplace_back(spawned);
+    ++kind.current;
 }
 
-GameObject* TrafficSpawner::SpawnOne(const Kind& kind, Vector3 player) {
+bool TrafficSpawner::PickSpot(const Kind& kind, Vector3 player, Spot& spot) {
     for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
         const TrafficPath& path = kind.paths[random_.Index(kind.paths.size())];
         float away = random_.Range(minSpawnDistance, maxSpawnDistance);
@@ -72,23 +97,22 @@ GameObject* TrafficSpawner::SpawnOne(const Kind& kind, Vector3 player) {
         Vector3 at = path.Sample(distance).position;
         float fromPlayer = Horizontal(at, player);
         if (fromPlayer < minSpawnDistance || fromPlayer > maxSpawnDistance || !ClearSpot(at)) continue;
-        const Prefab& pick = kind.templates[random_.Index(kind.templates.size())];
-        // A missing template was reported when the scene loaded; the others still spawn.
-        if (!pick) return nullptr;
-        GameObject* spawned = Instantiate(pick);
-        if (!spawned) return nullptr;
-        auto* agent = spawned->GetComponent<TrafficAgent>();
-        if (!agent) agent = spawned->AddComponent<TrafficAgent>();
-        agent->Follow(network_, path, distance, forward, lane);
-        return spawned;
+        spot = {&path, distance, forward, lane};
+        return true;
     }
-    return nullptr;
+    return false;
+}
+
+bool TrafficSpawner::Seen(Vector3 at) const {
+    for (Camera* camera : Camera::All())
+        if (camera->gameObject().activeInHierarchy() &&
+            camera->Sees(at + Vector3{0, kSightBox.y, 0}, kSightBox))
+            return true;
+    return false;
 }
 
 bool TrafficSpawner::ClearSpot(Vector3 at) const {
-    for (Camera* camera : Camera::All())
-        if (camera->gameObject().activeInHierarchy() && camera->Sees(at + Vector3{0, kSightBox.y, 0}, kSightBox))
-            return false;
+    if (Seen(at)) return false;
     for (const auto* list : {&vehicles_, &humans_})
         for (const Ref<GameObject>& other : *list)
             if (other && Horizontal(other->transform().position(), at) < kMinGap) return false;
@@ -100,6 +124,7 @@ void TrafficSpawner::Reflect(Fields& f) {
     f("minSpawnDistance", minSpawnDistance);
     f("maxSpawnDistance", maxSpawnDistance);
     f("spawnInterval", spawnInterval);
+    f("recycleDistance", recycleDistance);
     f("seed", seed);
 }
 

@@ -11,11 +11,15 @@
 // game's business (it counts removed cars back out), and a car it counted out may linger for
 // a moment before it goes, so the spawner also never has more of its own alive than the limit.
 //
+// Nothing counts pedestrians out, so once they are at their limit the spawner moves one that
+// is farther than recycleDistance and out of sight to a fresh spot near the player instead
+// (one per interval): the same people keep walking around the player, counted once.
+//
 // Cars keep width / 4 to the right of a road's centre line (the right-hand lane); pedestrians
 // walk within a metre of a footpath's line. A spawned template without a TrafficAgent gets one.
 //
 // JSON: {"type": "TrafficSpawner", "roadsFile": "World/Roads", "minSpawnDistance": 40,
-//        "maxSpawnDistance": 120, "spawnInterval": 0.2, "seed": 1}
+//        "maxSpawnDistance": 120, "spawnInterval": 0.2, "recycleDistance": 150, "seed": 1}
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SeededRandom.h"
@@ -34,6 +38,7 @@ public:
     float minSpawnDistance = 40;  // metres from the player
     float maxSpawnDistance = 120; // keep it below the removal distance, or cars go at once
     float spawnInterval = 0.2f;   // seconds
+    float recycleDistance = 150;  // metres: a pedestrian this far and unseen may be moved
     int seed = 1;
 
     // Null until Start has read the file, and when it could not be read.
@@ -55,8 +60,15 @@ private:
         std::vector<Ref<GameObject>>& alive;
         bool road;
     };
+    struct Spot {
+        const TrafficPath* path = nullptr;
+        float distance = 0;
+        bool forward = true;
+        float lane = 0;
+    };
     void Refill(const Kind& kind, Vector3 player);
-    GameObject* SpawnOne(const Kind& kind, Vector3 player);
+    bool PickSpot(const Kind& kind, Vector3 player, Spot& spot);
+    bool Seen(Vector3 at) const;
     bool ClearSpot(Vector3 at) const;
 
     std::shared_ptr<const RoadNetwork> network_;

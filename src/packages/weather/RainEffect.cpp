@@ -37,7 +37,8 @@ Vector3 RainEffect::NewDrop(bool anywhereInHeight) {
 void RainEffect::Update() {
     const WeatherPanel* panel = WeatherPanel::current.Get();
     bool raining = panel && panel->state().rain;
-    size_t wanted = raining ? size_t(std::lround(float(maxDrops) * Clamp01(panel->state().rainIntensity))) : 0;
+    size_t wanted =
+        raining ? size_t(std::lround(float(maxDrops) * Clamp01(panel->state().rainIntensity))) : 0;
 
     centre_ = transform().position();
     for (Camera* camera : Camera::All()) {
@@ -46,7 +47,8 @@ void RainEffect::Update() {
     }
     // New drops start anywhere in the box, so a shower starts as rain, not as a falling sheet.
     if (drops_.size() > wanted) drops_.resize(wanted);
-    while (drops_.size() < wanted) drops_.push_back(NewDrop(true));
+    while (drops_.size() < wanted)
+        drops_.push_back(NewDrop(true));
 
     Vector3 velocity = wind + Vector3{0, -fallSpeed, 0};
     Vector3 tail = velocity.Normalized() * streakLength;

@@ -23,9 +23,9 @@ namespace th::weather {
 class RainEffect : public Behaviour {
 public:
     int maxDrops = 700;
-    float areaSize = 36;    // metres across, square around the camera
-    float areaHeight = 18;  // metres, centred on the camera
-    float fallSpeed = 11;   // m/s
+    float areaSize = 36;   // metres across, square around the camera
+    float areaHeight = 18; // metres, centred on the camera
+    float fallSpeed = 11;  // m/s
     Vector3 wind{1.5f, 0, 0.6f};
     float streakLength = 0.6f; // metres
     int seed = 7;

@@ -26,7 +26,8 @@ constexpr const char* kRoads = R"({"roads": [
 class TrafficTest : public GameTest {
 public:
     TrafficTest() {
-        for (const auto& file : std::filesystem::directory_iterator(ShippedContent() + "/resources/Traffic")) {
+        for (const auto& file :
+             std::filesystem::directory_iterator(ShippedContent() + "/resources/Traffic")) {
             std::filesystem::create_directories(content / "resources/Traffic");
             std::filesystem::copy_file(file.path(), content / "resources/Traffic" / file.path().filename());
         }
@@ -36,11 +37,13 @@ public:
         std::ofstream(content / "resources/World/Roads.json") << json;
     }
     // The controller with the shipped templates, its spawner and a player object.
-    void OpenTrafficScene(int maxVehicles, int maxHumans, const std::string& player = R"({"name": "Player"})") {
+    void OpenTrafficScene(int maxVehicles, int maxHumans,
+                          const std::string& player = R"({"name": "Player"})") {
         WriteScene("S", R"({"objects": [
             {"name": "Traffic", "components": [
-                {"type": "AIContoller", "maxVehicles": )" + std::to_string(maxVehicles) + R"(, "maxHumans": )" +
-                            std::to_string(maxHumans) + R"(,
+                {"type": "AIContoller", "maxVehicles": )" +
+                            std::to_string(maxVehicles) + R"(, "maxHumans": )" + std::to_string(maxHumans) +
+                            R"(,
                  "vehiclesTemplates": ["Traffic/Car_0", "Traffic/Car_1", "Traffic/Car_2", "Traffic/Pickup_0"],
                  "humansTemplates": ["Traffic/Walker_0", "Traffic/Walker_1"]},
                 {"type": "TrafficSpawner", "spawnInterval": 0.05}]},
@@ -84,19 +87,27 @@ TEST_F(TrafficTest, LimitsHoldAndEveryRemovedCarIsCountedOutOnce) {
         for (GameObject* car : cars) {
             if (!known(car)) {
                 seen.emplace_back(car);
-                float away = std::hypot(car->transform().position().x - at.x, car->transform().position().z - at.z);
+                float away =
+                    std::hypot(car->transform().position().x - at.x, car->transform().position().z - at.z);
                 EXPECT_GE(away, spawner->minSpawnDistance - 1) << "spawned too close";
                 EXPECT_LE(away, spawner->maxSpawnDistance + 1) << "spawned too far";
             }
             if (!car->GetComponent<DestroyGameObject>()->isDestroy) ++counted;
         }
-        ASSERT_EQ(controller->currentVehicles, counted) << "frame " << frame << ": one count per car not yet removed";
+        ASSERT_EQ(controller->currentVehicles, counted)
+            << "frame " << frame << ": one count per car not yet removed";
     }
     int removed = int(std::count_if(seen.begin(), seen.end(), [](const Ref<GameObject>& r) { return !r; }));
     EXPECT_GE(removed, 4) << "cars left behind are removed";
     EXPECT_GT(int(seen.size()), controller->maxVehicles) << "and replaced near the player";
-    EXPECT_EQ(controller->currentHumans, 3) << "pedestrians are spawned up to their limit and never counted out";
-    EXPECT_EQ(int(Tagged("Human").size()), 3);
+    EXPECT_EQ(controller->currentHumans, 3)
+        << "pedestrians are spawned up to their limit and never counted out";
+    std::vector<GameObject*> walkers = Tagged("Human");
+    EXPECT_EQ(walkers.size(), 3u);
+    for (GameObject* walker : walkers)
+        EXPECT_LT(Vector3::Distance(walker->transform().position(), playerObject->transform().position()),
+                  spawner->recycleDistance + 10)
+            << "left behind, they were walked over to the player again";
 }
 
 TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
@@ -130,7 +141,8 @@ TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
 
     // An untagged loose crate does not stop it: the kinematic car shoves it aside.
     GameObject* crate = engine().CreateObject("Crate");
-    crate->transform().SetPosition(car->transform().position() + car->transform().forward() * 6 + Vector3{0, 1, 0});
+    crate->transform().SetPosition(car->transform().position() + car->transform().forward() * 6 +
+                                   Vector3{0, 1, 0});
     crate->AddComponent<Rigidbody>()->SetMass(20);
     crate->GetComponent<Rigidbody>()->SetUseGravity(false);
     crate->AddComponent<BoxCollider>();
@@ -150,7 +162,9 @@ TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
     const traffic::TrafficPath& verge = network->footpaths.front();
     traffic::TrafficAgent* walkers[2];
     for (int i = 0; i < 2; ++i) {
-        walkers[i] = engine().Instantiate(engine().LoadResource("Traffic/Walker_0"))->GetComponent<traffic::TrafficAgent>();
+        walkers[i] = engine()
+                         .Instantiate(engine().LoadResource("Traffic/Walker_0"))
+                         ->GetComponent<traffic::TrafficAgent>();
         // 10 m apart on the same line, facing each other.
         walkers[i]->Follow(network, verge, 600 + (i ? 5.0f : -5.0f), i == 0, 0);
     }
@@ -166,9 +180,10 @@ TEST_F(TrafficTest, WithoutARoadNetworkTheSceneRunsWithoutTrafficAndSaysSoOnce) 
         const char* file; // null: no file at all
         const char* says;
     };
-    for (Case c : {Case{nullptr, "not found"}, Case{"[1, 2]", "is not a JSON object"},
-                   Case{R"({"roads": [{"points": [[0, 0]]}]})", "is not [x, y, z]"},
-                   Case{R"({"roads": [{"name": 7, "points": [[0, 0, 0], [0, 0, 9]]}]})", "type must be string"}}) {
+    for (Case c :
+         {Case{nullptr, "not found"}, Case{"[1, 2]", "is not a JSON object"},
+          Case{R"({"roads": [{"points": [[0, 0]]}]})", "is not [x, y, z]"},
+          Case{R"({"roads": [{"name": 7, "points": [[0, 0, 0], [0, 0, 9]]}]})", "type must be string"}}) {
         std::filesystem::remove_all(content / "resources/World");
         if (c.file) WriteRoads(c.file);
         LogCapture log;

@@ -92,7 +92,8 @@ TEST_F(WeatherEffectsTest, LightningFlashesLightTheSkyAndThunderFollowsEachOne) 
     EXPECT_GE(lightning->strikes(), 2);
     EXPECT_LE(lightning->strikes(), 15);
     ASSERT_GE(firstStrikeFrame, 0);
-    EXPECT_GE(firstClapFrame - firstStrikeFrame, int(lightning->minThunderDelay * 60) - 1) << "thunder comes late";
+    EXPECT_GE(firstClapFrame - firstStrikeFrame, int(lightning->minThunderDelay * 60) - 1)
+        << "thunder comes late";
     EXPECT_LE(firstClapFrame - firstStrikeFrame, int(lightning->maxThunderDelay * 60) + 1);
     EXPECT_GT(brightest, 0.4f) << "a flash lights every surface";
 

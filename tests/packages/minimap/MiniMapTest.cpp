@@ -22,8 +22,8 @@ using minimap::MarkerKind;
 ::testing::AssertionResult At(Vector3 got, float x, float y) {
     if (std::fabs(got.x - x) <= 1e-3f && std::fabs(got.y - y) <= 1e-3f && got.z == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << got.x << ", " << got.y << ", " << got.z << "), not (" << x
-                                         << ", " << y << ", 0)";
+    return ::testing::AssertionFailure()
+           << "at (" << got.x << ", " << got.y << ", " << got.z << "), not (" << x << ", " << y << ", 0)";
 }
 
 class MiniMapTest : public EngineTest {
@@ -90,14 +90,16 @@ TEST_F(MiniMapTest, MarkersSitWhereTheConversionPutsThem) {
     for (size_t i = 0; i < widgets.size(); ++i)
         EXPECT_EQ(widgets[i]->anchoredPosition, Vector2(map->markers()[i].map.x, map->markers()[i].map.y));
     std::vector<UiDrawItem> list = BuildUiDrawList(Screen::size());
-    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const UiDrawItem& d) { return d.sprite == "ui/dot"; }),
-              std::ptrdiff_t(widgets.size()));
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [](const UiDrawItem& d) { return d.sprite == "ui/dot"; }),
+        std::ptrdiff_t(widgets.size()));
 }
 
 TEST_F(MiniMapTest, TheGamesConversionDecidesAndTheMapFollowsTheBike) {
     // A conversion that mirrors east-west: every marker moves with it.
-    minimap::MiniMap::SetPositionConversion(
-        [](Vector3 p, float w, float h) { return Vector3{w * 0.5f - p.x * w, p.y * h - h * 0.5f, 0}; });
+    minimap::MiniMap::SetPositionConversion([](Vector3 p, float w, float h) {
+        return Vector3{w * 0.5f - p.x * w, p.y * h - h * 0.5f, 0};
+    });
     Step();
     EXPECT_TRUE(At(First(MarkerKind::Finish).map, -75, -75));
     EXPECT_TRUE(At(First(MarkerKind::Vehicle).map, 50, 25));

@@ -43,7 +43,8 @@ void StreakPass::Draw(const Camera& camera) {
         vertices_.clear();
         for (const Streak& s : renderer->streaks)
             vertices_.insert(vertices_.end(), {s.from.x, s.from.y, s.from.z, s.to.x, s.to.y, s.to.z});
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
+                     GL_STREAM_DRAW);
         const Color& c = renderer->color;
         glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, c.a);
         glDrawArrays(GL_LINES, 0, GLsizei(vertices_.size() / 3));
