@@ -55,7 +55,7 @@ public:
 private:
     Vector3 PoseAt(Quaternion& rotation) const;
 
-    std::shared_ptr<const RoadNetwork> network_;
+    std::shared_ptr<const RoadNetwork> network_; // keeps path_ alive, whatever becomes of the spawner
     const TrafficPath* path_ = nullptr;
     std::function<bool()> brakeRequest_;
     float heldFor_ = 0; // seconds braking without a break; negative: going on regardless
