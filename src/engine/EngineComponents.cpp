@@ -9,6 +9,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/StreakRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -54,6 +55,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Camera>("Camera");
     registry.Add<Renderer>("Renderer");
     registry.Add<LineRenderer>("LineRenderer");
+    registry.Add<StreakRenderer>("StreakRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<Light>("Light");
     registry.Add<Environment>("Environment");

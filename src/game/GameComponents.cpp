@@ -18,6 +18,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/gameplay/ScaleView.h"
+#include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
 #include "game/menu/GaragePanel.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<UIManager>("UIManager");
     registry.Add<MarketingPanel>("MarketingPanel");
     registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
+    ConnectTraffic();
 }
 
 } // namespace th

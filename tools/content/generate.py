@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui  # noqa: E402
 import scenes  # noqa: E402
 import rider  # noqa: E402
+import traffic  # noqa: E402
 
 
 def dumps(value, indent=0):
@@ -34,15 +35,15 @@ def dumps(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
-def all_files():
-    return scenes.all_files() + rider.files()
-
-
 def write(root, relative, data):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(dumps(data) + "\n")
+
+
+def all_files():
+    return scenes.all_files() + rider.files() + traffic.files()
 
 
 def main():
