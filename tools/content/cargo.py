@@ -15,7 +15,7 @@ KINDS = {
     "Crate": {"size": [0.48, 0.44, 0.48], "mass": 20, "friction": 0.55, "color": [0.6, 0.42, 0.2, 1]},
     "Hay": {"size": [0.9, 0.38, 0.44], "mass": 14, "friction": 0.8, "color": [0.88, 0.76, 0.38, 1]},
     "Barrel": {"radius": 0.2, "height": 0.54, "mass": 22, "friction": 0.5, "color": [0.2, 0.35, 0.6, 1]},
-    "Gas": {"radius": 0.12, "height": 0.6, "mass": 9, "friction": 0.45, "color": [0.85, 0.2, 0.15, 1]},
+    "Gas": {"radius": 0.15, "height": 0.46, "mass": 10, "friction": 0.6, "color": [0.85, 0.2, 0.15, 1]},
 }
 
 # Loads, by the first mission that uses them: (kind, x, z, layer) with layer 1 on top of layer 0.
@@ -29,12 +29,13 @@ LOADS = [
     (17, [("Barrel", -0.22, 0.38, 0), ("Barrel", 0.22, 0.38, 0), ("Box", -0.23, -0.1, 0), ("Box", 0.23, -0.1, 0)]),
     (21, [("Barrel", -0.22, 0.38, 0), ("Barrel", 0.22, 0.38, 0), ("Barrel", -0.22, -0.05, 0),
           ("Barrel", 0.22, -0.05, 0)]),
-    (25, [("Hay", 0, 0.38, 0), ("Hay", 0, -0.08, 0), ("Hay", 0, 0.38, 1)]),
-    (29, [("Hay", 0, 0.38, 0), ("Hay", 0, -0.08, 0), ("Hay", 0, 0.38, 1), ("Hay", 0, -0.08, 1)]),
-    (33, [("Gas", -0.3, 0.48, 0), ("Gas", -0.05, 0.48, 0), ("Gas", 0.2, 0.48, 0), ("Crate", -0.25, -0.05, 0),
+    (25, [("Hay", 0, 0.41, 0), ("Hay", 0, -0.05, 0)]),
+    (29, [("Gas", -0.31, 0.48, 0), ("Gas", 0, 0.48, 0), ("Gas", 0.31, 0.48, 0), ("Hay", 0, 0.08, 0),
+          ("Hay", 0, -0.38, 0)]),
+    (33, [("Gas", -0.31, 0.48, 0), ("Gas", 0, 0.48, 0), ("Gas", 0.31, 0.48, 0), ("Crate", -0.25, -0.05, 0),
           ("Crate", 0.25, -0.05, 0)]),
-    (37, [("Gas", -0.35, 0.48, 0), ("Gas", -0.1, 0.48, 0), ("Gas", 0.15, 0.48, 0), ("Gas", 0.38, 0.48, 0),
-          ("Crate", -0.25, -0.05, 0), ("Crate", 0.25, -0.05, 0), ("Box", -0.23, -0.05, 1)]),
+    (37, [("Gas", -0.31, 0.49, 0), ("Gas", 0, 0.49, 0), ("Gas", 0.31, 0.49, 0), ("Gas", -0.17, 0.19, 0),
+          ("Gas", 0.17, 0.19, 0), ("Crate", -0.25, -0.22, 0), ("Crate", 0.25, -0.22, 0)]),
 ]
 
 
@@ -64,7 +65,8 @@ def cargo_resource(n):
     load = load_for(n)
     items = []
     for i, (kind, x, z, layer) in enumerate(load):
-        below = [height(k) for k, bx, bz, bl in load if bl < layer and abs(bx - x) < 0.3 and abs(bz - z) < 0.3]
-        y = sum(below) + height(kind) / 2 + 0.005 * (layer + 1)
+        y = height(kind) / 2 + 0.005 * (layer + 1)
+        for under in range(layer):
+            y += max([height(k) for k, bx, bz, bl in load if bl == under and abs(bx - x) < 0.3 and abs(bz - z) < 0.3])
         items.append(item("%s %d" % (kind, i), kind, x, round(y, 3), z))
     return obj("Level %d Items" % n, children=items, position=[0, TRAILER_FLOOR, 0])

@@ -3,7 +3,7 @@
 Missions 1-8 run on the meadow track, 9-16 the orchard, 17-24 the valley, 25-32 the forest and
 33-40 the ridge (world.py): the hills, bends and bridges get harder track by track. Within a
 track the stretch grows longer and moves from the quiet west end over the north road's crossing
-towards the bridge; every second mission drives it the other way. Bumps come from mission 2 on,
+towards the bridge; every second mission drives it the other way. Logs across the way come from mission 2 on,
 growing with the mission number, and ramps from mission 12.
 """
 
@@ -21,7 +21,7 @@ QUIET_WEST_X = -400.0
 
 def length_of(n):
     """Route length in metres: about 35 s at a careful pace for mission 1, 150 s for mission 40."""
-    return 170.0 + 14.0 * (n - 1)
+    return 190.0 + 10.0 * (n - 1)
 
 
 def _nearest_index(path, x):
@@ -116,20 +116,24 @@ def _along(p, yaw, pitch, d):
 
 
 def bumps(m):
-    """Low logs across the track: none on mission 1, up to 14 cm on mission 40."""
-    height = 0.04 + 0.0025 * m.n
+    """Logs half sunk across the track: none on mission 1, standing up to 11 cm on mission 40."""
+    height = 0.04 + 0.0018 * m.n
+    radius = 0.22
     out = []
-    for j, k in enumerate(m.obstacle_spots((m.n + 1) // 3, 0.5)):
+    for j, k in enumerate(m.obstacle_spots((m.n + 3) // 5, 0.5)):
         p = m.point(k)
-        top = [p[0], p[1] + height, p[2]]
-        out.append(_slab("Bump %d" % j, top, m.heading(k), m.pitch(k), (4.2, 0.3, 0.5), [0.95, 0.75, 0.1, 1]))
+        out.append(obj("Bump %d" % j, [comp("CylinderCollider", radius=radius, height=4.2, direction=0),
+                                      comp("MeshRenderer", shape=1, size=[radius * 2, 4.2, radius * 2],
+                                           color=[0.45, 0.3, 0.17, 1])],
+                       position=[p[0], round(p[1] + height - radius, 3), p[2]], rotation=[0, round(m.heading(k), 2), 0],
+                       tag=world_map.FINISH))
     return out
 
 
 def ramps(m):
     """Humps of two wedges and a short top, from mission 12 on, higher as the missions go on."""
-    height = 0.18 + 0.003 * m.n
-    wedge = 3.0
+    height = 0.1 + 0.002 * m.n
+    wedge = 4.0
     top = 1.5
     out = []
     for j, k in enumerate(m.obstacle_spots(max(0, (m.n - 4) // 8), 0.25)):
