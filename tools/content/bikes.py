@@ -10,12 +10,12 @@ from ui import obj, comp
 BIKES = [
     {"price": 0, "color": (0.95, 0.45, 0.15, 1), "scale": 1.0, "mass": 320, "engineForce": 380,
      "topSpeedKmh": 50, "maxSteerAngle": 26, "steerSpeed": 80, "frictionSlip": 1.2, "wheelRadius": 0.3},
-    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "scale": 1.08, "mass": 345, "engineForce": 450,
-     "topSpeedKmh": 56, "maxSteerAngle": 27, "steerSpeed": 88, "frictionSlip": 1.35, "wheelRadius": 0.31},
-    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.12, "mass": 360, "engineForce": 520,
-     "topSpeedKmh": 63, "maxSteerAngle": 29, "steerSpeed": 96, "frictionSlip": 1.5, "wheelRadius": 0.32},
-    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.2, "mass": 385, "engineForce": 600,
-     "topSpeedKmh": 70, "maxSteerAngle": 31, "steerSpeed": 105, "frictionSlip": 1.65, "wheelRadius": 0.33},
+    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "scale": 1.04, "mass": 345, "engineForce": 450,
+     "topSpeedKmh": 56, "maxSteerAngle": 29, "steerSpeed": 88, "frictionSlip": 1.35, "wheelRadius": 0.31},
+    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.08, "mass": 360, "engineForce": 520,
+     "topSpeedKmh": 63, "maxSteerAngle": 32, "steerSpeed": 96, "frictionSlip": 1.5, "wheelRadius": 0.32},
+    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 600,
+     "topSpeedKmh": 70, "maxSteerAngle": 35, "steerSpeed": 105, "frictionSlip": 1.65, "wheelRadius": 0.33},
 ]
 
 TRAILER_MASS = 90
@@ -26,7 +26,7 @@ def stats(b):
     """Garage bars, 0..1, from the tuning: top speed, pull per tonne, steering, tyre grip."""
     pull = b["engineForce"] * 4 / (b["mass"] + TRAILER_MASS + TYPICAL_CARGO)  # m/s^2 at full throttle
     return {"topSpeed": round(b["topSpeedKmh"] / 80.0, 3), "acceleration": round(pull / 6.0, 3),
-            "handling": round(0.6 * b["maxSteerAngle"] / 35.0 + 0.4 * b["steerSpeed"] / 120.0, 3),
+            "handling": round(0.6 * b["maxSteerAngle"] / 40.0 + 0.4 * b["steerSpeed"] / 120.0, 3),
             "grip": round(b["frictionSlip"] / 2.0, 3)}
 
 

@@ -116,8 +116,8 @@ def _along(p, yaw, pitch, d):
 
 
 def bumps(m):
-    """Logs half sunk across the track: none on mission 1, standing up to 11 cm on mission 40."""
-    height = 0.04 + 0.0018 * m.n
+    """Logs half sunk across the track: none on mission 1, standing up to 10 cm on mission 40."""
+    height = 0.04 + 0.0015 * m.n
     radius = 0.22
     out = []
     for j, k in enumerate(m.obstacle_spots((m.n + 3) // 5, 0.5)):
