@@ -17,6 +17,7 @@ PER_TRACK = 8
 WAYPOINT_EVERY = 2  # centreline points (of STEP metres) between route waypoints
 START_LIFT = 0.05  # the bike is placed this far above the ground and settles onto its wheels
 QUIET_WEST_X = -400.0
+MAX_OBSTACLE_PITCH = 0.045  # radians: logs and ramps lie where the track is nearly level
 
 
 def length_of(n):
@@ -86,13 +87,15 @@ class Mission:
         return self.point(last), [0, round(self.heading(last), 2), 0]
 
     def obstacle_spots(self, count, offset):
-        """`count` centreline positions spread along the route, clear of its ends and crossings."""
+        """`count` centreline positions spread along the route, clear of its ends, crossings and slopes."""
         spots = []
         last = len(self.indices) - 1
         margin = 12
         for j in range(count):
             k = margin + int((last - 2 * margin) * (j + offset) / count)
-            while k < last - margin and not _clear_of_crossings(self.world, self.track, self.indices[k]):
+            # Not at a crossing, and not on a steep stretch: a log on a slope throws cargo out of the back.
+            while k < last - margin and (not _clear_of_crossings(self.world, self.track, self.indices[k]) or
+                                         abs(self.pitch(k)) > MAX_OBSTACLE_PITCH):
                 k += 3
             if k < last - margin and all(abs(k - s) > 6 for s in spots):
                 spots.append(k)

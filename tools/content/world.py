@@ -338,16 +338,14 @@ def tree(name, x, y, z, size):
     return placed(name, [comp("CylinderCollider", radius=0.25 * size, height=trunk, center=[0, trunk / 2, 0]),
                          mesh(1, (0.5 * size, trunk, 0.5 * size), [0.36, 0.25, 0.15, 1], center=[0, trunk / 2, 0])],
                   (x, y - 0.2, z), children=[
-                      obj("Crown", [mesh(2, (3.4 * size, 3.4 * size, 3.4 * size), [0.17, 0.38, 0.16, 1],
-                                         castShadow=True)], position=[0, trunk + 1.2 * size, 0]),
-                      obj("Top", [mesh(2, (2.2 * size, 2.2 * size, 2.2 * size), [0.2, 0.44, 0.18, 1])],
-                          position=[0, trunk + 2.8 * size, 0])])
+                      obj("Crown", [mesh(2, (3.4 * size, 4.4 * size, 3.4 * size), [0.17, 0.38, 0.16, 1],
+                                         castShadow=True)], position=[0, trunk + 1.6 * size, 0])])
 
 
 def forest(world, rng):
     out = []
     tries = 0
-    while len(out) < 220 and tries < 6000:
+    while len(out) < 170 and tries < 6000:
         tries += 1
         x = rng.uniform(-490, 490)
         z = rng.uniform(60, 490) if rng.random() < 0.8 else rng.uniform(-490, 60)
@@ -373,7 +371,7 @@ def rocks(world, rng):
 
 
 def fence_line(world, name, points):
-    """Rails between consecutive posts; the rail is what a bike (or a falling crate) meets."""
+    """Fence panels between consecutive posts: what a bike (or a falling crate) meets."""
     out = []
     for k, ((ax, az), (bx, bz)) in enumerate(zip(points, points[1:])):
         ay, by = world.land.height_at(ax, az), world.land.height_at(bx, bz)
@@ -381,12 +379,8 @@ def fence_line(world, name, points):
         yaw = math.degrees(math.atan2(bx - ax, bz - az))
         pitch = -math.degrees(math.atan2(by - ay, length))
         out.append(placed("Fence %d" % k, [comp("BoxCollider", size=[0.1, 0.9, length], center=[0, 0.45, 0]),
-                                           mesh(0, (0.08, 0.12, length), [0.55, 0.38, 0.22, 1], center=[0, 0.8, 0])],
-                          ((ax + bx) / 2, (ay + by) / 2, (az + bz) / 2), yaw, pitch, children=[
-                              obj("Post", [mesh(0, (0.14, 1.1, 0.14), [0.45, 0.3, 0.18, 1])],
-                                  position=[0, 0.45, -length / 2]),
-                              obj("Rail", [mesh(0, (0.08, 0.12, length), [0.55, 0.38, 0.22, 1])],
-                                  position=[0, 0.4, 0])]))
+                                           mesh(0, (0.1, 0.9, length), [0.55, 0.38, 0.22, 1], center=[0, 0.45, 0])],
+                          ((ax + bx) / 2, (ay + by) / 2, (az + bz) / 2), yaw, pitch))
     return obj(name, children=out)
 
 
@@ -439,8 +433,9 @@ def ground():
 def map_prefab(world):
     """content/resources/World/Map.json: the ground and everything on it; both scenes load it."""
     rng = random.Random(2026)
-    surfaces = [strips(world, t, DIRT, 3) for t in world.tracks] + [strips(world, r, ASPHALT, 3) for r in world.roads]
-    surfaces += [strips(world, f, GRAVEL, 4) for f in world.footpaths]
+    # Each strip is one object (the engine visits every one each frame): as long as the bends allow.
+    surfaces = [strips(world, t, DIRT, 4) for t in world.tracks] + [strips(world, r, ASPHALT, 5) for r in world.roads]
+    surfaces += [strips(world, f, GRAVEL, 5) for f in world.footpaths]
     spans = [b for p in world.tracks + world.roads for b in bridges(world, p)]
     return obj("Map", children=[ground(), obj("Surfaces", children=surfaces), obj("Bridges", children=spans),
                                 water(world), forest(world, rng), rocks(world, rng), farm(world)] +

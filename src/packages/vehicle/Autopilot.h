@@ -28,8 +28,8 @@ public:
     Ref<VehicleController> vehicle; // default: the one on this object
     Ref<Route> route;               // default: Route::Current()
     float cruiseKmh = 24;           // never faster than this
-    float lateralAccel = 1.1f;      // m/s^2 in bends
-    float downhillSlowdown = 0.8f;  // km/h per percent of downhill grade
+    float lateralAccel = 1.0f;      // m/s^2 in bends
+    float downhillSlowdown = 1.0f;  // km/h per percent of downhill grade
     float minimumKmh = 6;           // the slowest it plans on the way (not at the finish or for traffic)
     float brakeAccel = 1.2f;        // m/s^2 it plans to slow at
     float driveAccel = 1.4f;        // m/s^2 it pulls away with at most
