@@ -80,6 +80,6 @@ void MissionFrame(benchmark::State& state) {
     state.counters["peak_MB"] = PeakResidentMb();
 }
 
-BENCHMARK(MissionFrame)->Args({1, 0})->Args({40, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MissionFrame)->Args({1, 0})->Args({1, 1})->Args({40, 0})->Args({40, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

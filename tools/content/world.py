@@ -275,12 +275,43 @@ def placed(name, components, position, yaw=0.0, pitch=0.0, children=(), tag=FINI
     return obj(name, components, children, **extra)
 
 
-def strips(world, path, color, every):
+STRIP_LONGEST = 30.0  # metres
+STRIP_SIDEWAYS = 0.3  # metres a bend may leave the strip's straight line
+STRIP_UPDOWN = 0.04  # metres the ground may rise above or sink below it
+
+
+def strip_ends(world, path):
+    """Where the straight strips of a path start and end: each as long as its bend and the rise
+    and fall of the ground under it allow, so straight roads take few objects and bends many."""
+    def fits(a, b):
+        (ax, az), (bx, bz) = path.xz[a], path.xz[b]
+        ay, by = world.surface(path, a), world.surface(path, b)
+        length = math.hypot(bx - ax, bz - az)
+        if length > STRIP_LONGEST:
+            return False
+        for i in range(a + 1, b):
+            t = (i - a) / (b - a)
+            x, z = path.xz[i]
+            sideways = abs((bx - ax) * (z - az) - (bz - az) * (x - ax)) / length
+            if sideways > STRIP_SIDEWAYS or abs(world.surface(path, i) - (ay + (by - ay) * t)) > STRIP_UPDOWN:
+                return False
+        return True
+    ends = [0]
+    n = len(path.xz)
+    while ends[-1] < n - 1:
+        a = ends[-1]
+        b = a + 1
+        while b + 1 < n and path.on_bridge(b + 1) == path.on_bridge(a) and fits(a, b + 1):
+            b += 1
+        ends.append(b)
+    return ends
+
+
+def strips(world, path, color):
     """The visible surface of a path: flat strips a few centimetres above the carved ground."""
     out = []
-    n = len(path.xz)
-    for k, a in enumerate(range(0, n - 1, every)):
-        b = min(n - 1, a + every)
+    ends = strip_ends(world, path)
+    for k, (a, b) in enumerate(zip(ends, ends[1:])):
         if path.on_bridge(a) and path.on_bridge(b):
             continue
         (ax, az), (bx, bz) = path.xz[a], path.xz[b]
@@ -433,9 +464,8 @@ def ground():
 def map_prefab(world):
     """content/resources/World/Map.json: the ground and everything on it; both scenes load it."""
     rng = random.Random(2026)
-    # Each strip is one object (the engine visits every one each frame): as long as the bends allow.
-    surfaces = [strips(world, t, DIRT, 4) for t in world.tracks] + [strips(world, r, ASPHALT, 5) for r in world.roads]
-    surfaces += [strips(world, f, GRAVEL, 5) for f in world.footpaths]
+    surfaces = [strips(world, t, DIRT) for t in world.tracks] + [strips(world, r, ASPHALT) for r in world.roads]
+    surfaces += [strips(world, f, GRAVEL) for f in world.footpaths]
     spans = [b for p in world.tracks + world.roads for b in bridges(world, p)]
     return obj("Map", children=[ground(), obj("Surfaces", children=surfaces), obj("Bridges", children=spans),
                                 water(world), forest(world, rng), rocks(world, rng), farm(world)] +

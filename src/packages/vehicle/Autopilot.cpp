@@ -20,6 +20,10 @@ constexpr float kEyeHeight = 0.7f;  // where the traffic rays leave the bike, me
 // Metres before a rough spot it is slow, and after it (until the trailer is over it too).
 constexpr float kRoughBefore = 3;
 constexpr float kRoughAfter = 3;
+
+bool IsTraffic(const GameObject& go) {
+    return go.CompareTag("Vehicle") || go.CompareTag("Human") || go.CompareTag("Player");
+}
 } // namespace
 
 void Autopilot::SurveyRoute() {
@@ -69,8 +73,10 @@ float Autopilot::TrafficAhead(float range) const {
         Vector3 from = t.position() + Vector3{0, kEyeHeight, 0} + right * side + forward * 1.2f;
         RaycastHit hit;
         if (!Physics::Raycast(from, forward, range, hit)) continue;
-        const Collider& c = *hit.collider;
-        if (!c.CompareTag("Vehicle") && !c.CompareTag("Human") && !c.CompareTag("Player")) continue;
+        // Traffic may carry its tag on the collider's object or on the body the collider belongs to.
+        const GameObject& go = hit.collider->gameObject();
+        const GameObject& owner = hit.rigidbody ? hit.rigidbody->gameObject() : go;
+        if (!IsTraffic(go) && !IsTraffic(owner)) continue;
         if (nearest < 0 || hit.distance < nearest) nearest = hit.distance;
     }
     return nearest;
