@@ -456,9 +456,9 @@ def farm(world):
 
 
 def ground():
-    return obj("Ground", [comp("TerrainCollider", heightmap="World", cellSize=CELL),
-                          comp("MeshRenderer", shape=5, color=[0.42, 0.6, 0.3, 1])],
-               tag=FINISH, position=list(CORNER))
+    # No MeshRenderer: the renderer draws a bare terrain collider as the scene's own ground colour.
+    return obj("Ground", [comp("TerrainCollider", heightmap="World", cellSize=CELL)], tag=FINISH,
+               position=list(CORNER))
 
 
 def map_prefab(world):
