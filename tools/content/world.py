@@ -144,8 +144,8 @@ class Path:
         return any(a <= i <= b for a, b in self.bridges)
 
 
-def track_path(spec):
-    z0, amp, wave, phase = spec["z"], spec["amp"], spec["wave"], spec["phase"]
+def track_path(layout):
+    z0, amp, wave, phase = layout["z"], layout["amp"], layout["wave"], layout["phase"]
     crossing = river_x(z0)
 
     def z_at(x):
@@ -153,7 +153,7 @@ def track_path(spec):
         calm = smoothstep(25, 75, abs(x - crossing)) * smoothstep(15, 55, abs(x - NORTH_ROAD_X))
         return z0 + amp * math.sin(2 * math.pi * x / wave + phase) * calm
     dense = [(x / 4.0, z_at(x / 4.0)) for x in range(int(-TRACK_EAST * 4), int(TRACK_EAST * 4) + 1)]
-    return Path(spec["name"], resample(dense, STEP), spec["bridge"])
+    return Path(layout["name"], resample(dense, STEP), layout["bridge"])
 
 
 def ring_road():
@@ -197,7 +197,7 @@ class World:
 
     def __init__(self):
         self.land = Heightfield(CORNER, CELL, SAMPLES, SAMPLES, land_height)
-        self.tracks = [track_path(spec) for spec in TRACKS]
+        self.tracks = [track_path(layout) for layout in TRACKS]
         self.roads = [ring_road(), north_road()]
         self.footpaths = [farm_path(), river_walk()]
         for path in self.tracks + self.roads:
