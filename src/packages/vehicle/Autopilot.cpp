@@ -86,11 +86,14 @@ void Autopilot::FixedUpdate() {
     if (!vehicle) vehicle = gameObject().GetComponent<VehicleController>();
     if (!route) route = Route::Current();
     if (!vehicle || !route || route->points().size() < 2) return;
-    if (surveyed_ != route.Get()) SurveyRoute();
     VehicleController& v = *vehicle;
     v.humanInput = false;
     Vector3 position = v.transform().position();
     float speed = v.speedKmh();
+    if (surveyed_ != route.Get()) {
+        SurveyRoute();
+        progress_ = route->Progress(position); // wherever on the route it starts
+    }
     // Where it is: near where it was, a step's travel on at most, plus room for a wide bend.
     progress_ = route->Progress(position, progress_, 10 + std::fabs(speed) / kKmh);
 
