@@ -11,6 +11,7 @@
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/Autopilot.h"
+#include "packages/vehicle/Route.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,11 +56,19 @@ void Autoplay::Report(bool completed, float seconds) {
     int earned = completed && GameManager::Manager && GameManager::Manager->levelCompletePanel
                      ? GameManager::Manager->levelCompletePanel->money()
                      : 0;
+    // Where it went wrong: the cargo item that fell (GameOver keeps it under the controller)
+    // and how far along the route the bike had come.
+    std::string lost;
+    if (!completed && GameManager::Manager && GameManager::Manager->transform().childCount() > 0)
+        lost = GameManager::Manager->transform().GetChild(0)->gameObject().name();
+    float along = -1;
+    if (vehicle::Route* route = vehicle::Route::Current(); route && GameManager::Manager && GameManager::Manager->player)
+        along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"frames\":%llu}\n",
+                "\"balance\":%d,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
                 mission_, QuoteJson(Prefs::GetString(keys::GameMode)).c_str(), bike_,
                 completed ? "completed" : "failed", double(seconds), earned, Prefs::GetInt(keys::GameCoins),
-                static_cast<unsigned long long>(Time::FrameCount()));
+                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
     std::fflush(stdout);
     stage_ = Stage::Done;
     Engine::Current().Quit(completed ? 0 : 1);

@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
+#include "game/menu/GaragePanel.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/vehicle/VehicleController.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +46,7 @@ TEST_F(ShippedContentTest, EveryResourceLoads) {
     auto resources = Files("resources");
     ASSERT_FALSE(resources.empty());
     for (auto& path : resources) {
+        if (path == "World/Roads") continue; // the traffic's road network: data, not an object
         LogCapture log;
         EXPECT_TRUE(Resources::Load(path)) << path;
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << path;
@@ -59,6 +63,37 @@ TEST_F(ShippedContentTest, EverySceneLoadsAndRunsASecond) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
         for (auto& line : log.Lines())
             if (line.level == LogLevel::Error) ADD_FAILURE() << name << ": " << line.text;
+    }
+}
+
+// The garage's bars tell the truth: a bike with more top speed, pull, steering or grip than the
+// one before it has the fuller bar, and none of the bikes stand still in any of them.
+TEST_F(ShippedContentTest, GarageBarsFollowEachBikesTuning) {
+    ASSERT_TRUE(engine().OpenScene("Splash"));
+    const GaragePanel* garage = nullptr;
+    for (GameObject* root : engine().activeScene().RootObjects())
+        if (!garage) garage = root->GetComponentInChildren<GaragePanel>(true);
+    ASSERT_NE(garage, nullptr);
+    struct Bike {
+        float topSpeed, pull, steering, grip;
+    };
+    std::vector<Bike> tuned;
+    for (size_t n = 0; n < garage->quadBikes.size(); ++n) {
+        GameObject* go = Instantiate(Resources::Load("QuadBikes/QuadBike_" + std::to_string(n)));
+        ASSERT_NE(go, nullptr);
+        auto& v = *go->GetComponent<vehicle::VehicleController>();
+        tuned.push_back({v.topSpeedKmh, v.engineForce / v.rigidbody()->mass(), v.maxSteerAngle,
+                         v.suspension.frictionSlip});
+    }
+    ASSERT_EQ(garage->topSpeedValue.size(), tuned.size());
+    for (size_t n = 1; n < tuned.size(); ++n) {
+        SCOPED_TRACE("bike " + std::to_string(n));
+        auto rises = [&](const std::vector<float>& bar) { return bar[n] > bar[n - 1]; };
+        EXPECT_EQ(tuned[n].topSpeed > tuned[n - 1].topSpeed, rises(garage->topSpeedValue));
+        EXPECT_EQ(tuned[n].pull > tuned[n - 1].pull, rises(garage->accelerationValue));
+        EXPECT_EQ(tuned[n].steering > tuned[n - 1].steering, rises(garage->handlingValue));
+        EXPECT_EQ(tuned[n].grip > tuned[n - 1].grip, rises(garage->gripValue));
+        EXPECT_NE(garage->topSpeedValue[n], garage->topSpeedValue[n - 1]);
     }
 }
 

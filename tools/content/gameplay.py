@@ -1,84 +1,20 @@
-"""The gameplay scenes "Day" and "Night" and the 40 missions' resources.
-
-The missions here are simple but distinct stretches of flat ground: each has its own start,
-finish, a few obstacles that grow with the mission number, and more cargo as it goes on. The
-world is one large plane of forbidden ground (tag "Finish"): cargo must never touch it.
+"""The gameplay scenes "Day" and "Night": the mission controller, the HUD and its panels, the map
+(world.py, shared by both), and the start and finish of every mission (missions.py).
 """
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
+import bikes
+import cargo
+import missions
 import traffic
 import visuals
 import weather
-
-MISSIONS = 40
-WORLD_CORNER = (-400.0, 0.0, -700.0)
-WORLD_CELL = 10.0
-WORLD_SAMPLES = (81, 151)  # 800 m across the lanes, 1500 m along them
-TRAILER_FLOOR = 0.5  # metres above the trailer's origin: where cargo sits
-
-
-def mission_layout(n):
-    """Start (x, z), heading in degrees, route length: missions spread over a grid of lanes."""
-    lane = (n - 1) % 8
-    row = (n - 1) // 8
-    x = lane * 60.0 - 210.0
-    z = row * 260.0 - 520.0
-    length = 50.0 + 3.0 * n
-    return x, z, 0.0, length
-
-
-def start_of(n):
-    x, z, yaw, _ = mission_layout(n)
-    return [x, 0.05, z], [0, yaw, 0]
-
-
-def finish_of(n):
-    x, z, yaw, length = mission_layout(n)
-    return [x, 0, z + length], [0, yaw, 0]
-
-
-def static_box(name, position, size, rotation=(0, 0, 0), tag=None):
-    extra = {"position": list(position), "rotation": list(rotation)}
-    if tag:
-        extra["tag"] = tag
-    return obj(name, [comp("BoxCollider", size=list(size))], **extra)
-
-
-def mission_resource(n):
-    """Obstacles along mission n's route: low bumps, more and higher as the missions go on."""
-    x, z, _, length = mission_layout(n)
-    bumps = []
-    count = 1 + n // 5
-    height = 0.03 + 0.0015 * n
-    for i in range(count):
-        along = 15.0 + (length - 25.0) * (i + 0.5) / count
-        bumps.append(static_box("Bump %d" % i, (x, height / 2, z + along), (4.0, height, 0.6)))
-    route = obj("Route", [comp("Route")], [obj(str(i), position=[x, 0, z + length * i / 4.0]) for i in range(5)])
-    side = 4.5
-    walls = [static_box("Fence L", (x - side, 0.5, z + length / 2), (0.2, 1.0, length + 10)),
-             static_box("Fence R", (x + side, 0.5, z + length / 2), (0.2, 1.0, length + 10))]
-    return obj("Level_%d" % n, children=[route] + bumps + walls)
-
-
-def cargo_resource(n):
-    """Cargo for mission n: one to six 12 kg boxes side by side on the bed."""
-    count = min(6, 1 + (n - 1) // 7)
-    items = []
-    spots = [(-0.23, 0, 0.0), (0.23, 0, 0.0), (-0.23, 0, 0.42), (0.23, 0, 0.42), (-0.23, 0, -0.42), (0.23, 0, -0.42)]
-    for i in range(count):
-        sx, sy, sz = spots[i]
-        items.append(obj("Box %d" % i, [
-            comp("Rigidbody", mass=12),
-            comp("BoxCollider", size=[0.4, 0.4, 0.4], friction=0.6),
-            comp("Cargo"),
-            comp("ItemCollision"),
-        ], position=[sx, 0.2 + sy, sz]))
-    return obj("Level %d Items" % n, children=items, position=[0, TRAILER_FLOOR, 0])
+import world
 
 
 def positions(name, place):
-    return obj(name, children=[obj(str(i), position=place(i + 1)[0], rotation=place(i + 1)[1])
-                               for i in range(MISSIONS)])
+    return obj(name, children=[obj(str(m.n - 1), position=place(m)[0], rotation=place(m)[1])
+                               for m in missions.all_missions()])
 
 
 def hud():
@@ -191,12 +127,11 @@ def gameplay_scene(mode):
                                  levelCompletePanel="Canvas/LevelCompletePanel",
                                  levelFailedPanel="Canvas/LevelFailedPanel", message_Panel="Canvas/MessagePanel",
                                  rateUs_Panel="Canvas/RatePanel")]),
-        obj("Ground", [comp("TerrainCollider", heightmap="World", cellSize=WORLD_CELL)], tag="Finish",
-            position=list(WORLD_CORNER)),
+        {"prefab": "World/Map"},
         obj("FinishPoint", [comp("BoxCollider", size=[7, 4, 4], center=[0, 2, 0], isTrigger=True)],
             tag="Finish_Point"),
-        positions("PlayerPositions", start_of),
-        positions("FinishPositions", finish_of),
+        positions("PlayerPositions", missions.Mission.start),
+        positions("FinishPositions", missions.Mission.finish),
         obj("Traffic", [comp("AIContoller", vehiclesTemplates=traffic.vehicle_templates(),
                              humansTemplates=traffic.human_templates()), comp("TrafficSpawner")]),
         obj("Camera", [comp("VehicleCamera")] + visuals.camera_components(), position=[0, 5, -10]),
@@ -212,14 +147,10 @@ def gameplay_scene(mode):
     return {"objects": objects}
 
 
-def world_heightmap():
-    width, depth = WORLD_SAMPLES
-    return {"width": width, "depth": depth, "heights": [0.0] * (width * depth)}
-
-
 def files():
-    out = [("heightmaps/World.json", world_heightmap()),("scenes/Day.json", gameplay_scene("Day")), ("scenes/Night.json", gameplay_scene("Night"))]
-    for n in range(1, MISSIONS + 1):
-        out.append(("resources/LevelMode/Level_%d.json" % n, mission_resource(n)))
-        out.append(("resources/LevelItems/Level %d Items.json" % n, cargo_resource(n)))
+    out = [("scenes/Day.json", gameplay_scene("Day")), ("scenes/Night.json", gameplay_scene("Night"))]
+    out += world.files() + bikes.files()
+    for m in missions.all_missions():
+        out.append(("resources/LevelMode/Level_%d.json" % m.n, missions.mission_resource(m)))
+        out.append(("resources/LevelItems/Level %d Items.json" % m.n, cargo.cargo_resource(m.n)))
     return out

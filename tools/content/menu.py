@@ -8,6 +8,7 @@ then the top bar, then the panels that open over everything.
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, on
 from gameplay import message_panel, rate_panel
+import bikes
 
 SKY = (0.09, 0.14, 0.24, 1)
 GOLD = (1, 0.72, 0.2, 1)
@@ -20,17 +21,8 @@ MISSIONS = 40
 ENTRY_SIZE = (260, 340)
 ENTRY_SPACING = 300
 
-# Bikes 0 to 3: price in coins and the four stat bars' fills.
-BIKES = [
-    {"price": 0, "color": (0.95, 0.45, 0.15, 1), "topSpeed": 0.45, "acceleration": 0.40, "handling": 0.60,
-     "grip": 0.50},
-    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "topSpeed": 0.60, "acceleration": 0.55, "handling": 0.65,
-     "grip": 0.60},
-    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "topSpeed": 0.75, "acceleration": 0.70, "handling": 0.70,
-     "grip": 0.75},
-    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "topSpeed": 0.90, "acceleration": 0.85, "handling": 0.80,
-     "grip": 0.85},
-]
+# Bikes 0 to 3: price in coins and the four stat bars' fills, from the bikes' tuning.
+BIKES = [bikes.garage(b) for b in bikes.BIKES]
 
 CANVAS = "Canvas/"
 

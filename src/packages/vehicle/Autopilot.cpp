@@ -2,27 +2,84 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace th::vehicle {
+namespace {
+constexpr float kKmh = 3.6f;
+constexpr float kPlanStep = 2;      // metres between the points the speed plan looks at
+constexpr float kTypicalCargo = 60; // kg the drive limit allows for on the trailer
+constexpr float kStallOpening = 0.25f; // throttle added per second while stalled
+constexpr float kEyeHeight = 0.7f;  // where the traffic rays leave the bike, metres up
+// Metres before a rough spot it is slow, and after it (until the trailer is over it too).
+constexpr float kRoughBefore = 3;
+constexpr float kRoughAfter = 3;
 
-float Autopilot::TargetSpeedKmh(float progress) const {
-    // The sharpest turn within the next 20 m decides how slow to go.
-    float sharpest = 0;
-    for (float ahead = 0; ahead < 20; ahead += 5) {
-        Vector3 a = route->PointAt(progress + ahead), b = route->PointAt(progress + ahead + 5),
-                c = route->PointAt(progress + ahead + 10);
-        Vector3 u = (b - a).Normalized(), v = (c - b).Normalized();
-        if (u.Length() < 0.5f || v.Length() < 0.5f) continue;
-        sharpest = std::max(sharpest, std::acos(Clamp(Vector3::Dot(u, v), -1.0f, 1.0f)) * kRadToDeg);
+bool IsTraffic(const GameObject& go) {
+    return go.CompareTag("Vehicle") || go.CompareTag("Human") || go.CompareTag("Player");
+}
+} // namespace
+
+void Autopilot::SurveyRoute() {
+    surveyed_ = route.Get();
+    rough_.clear();
+    for (float along = 0; along <= route->length(); along += 1) {
+        Vector3 p = route->PointAt(along);
+        RaycastHit hit;
+        if (Physics::Raycast(p + Vector3{0, 2, 0}, Vector3{0, -1, 0}, 3, hit) && !hit.rigidbody &&
+            hit.point.y > p.y + roughHeight)
+            rough_.push_back(along);
     }
-    float blend = Clamp01(sharpest / 45.0f);
-    float speed = Lerp(cruiseKmh, cornerKmh, blend);
-    // Slow down towards the end of the route rather than arriving at speed.
-    float left = route->length() - progress;
-    return std::min(speed, std::max(6.0f, left * 1.5f));
+}
+
+float Autopilot::LimitAt(float distance) const {
+    float kmh = cruiseKmh;
+    auto rough = std::lower_bound(rough_.begin(), rough_.end(), distance - kRoughAfter);
+    if (rough != rough_.end() && *rough <= distance + kRoughBefore) kmh = roughKmh;
+    float curvature = route->Curvature(distance);
+    if (curvature > 1e-4f) kmh = std::min(kmh, std::sqrt(lateralAccel / curvature) * kKmh);
+    float downhill = std::max(0.0f, -route->Grade(distance) * 100);
+    kmh = std::min(kmh, cruiseKmh - downhill * downhillSlowdown);
+    return std::max(kmh, std::min(minimumKmh, roughKmh));
+}
+
+float Autopilot::PlannedKmh(float progress) const {
+    float best = cruiseKmh / kKmh;
+    for (float ahead = 0; ahead <= planAheadMetres; ahead += kPlanStep) {
+        float limit = LimitAt(progress + ahead) / kKmh;
+        best = std::min(best, std::sqrt(limit * limit + 2 * brakeAccel * ahead));
+    }
+    // Roll into the finish rather than arriving at speed.
+    float left = std::max(0.0f, route->length() - progress);
+    best = std::min(best, std::sqrt(2 * brakeAccel * left) + 1.5f);
+    return best * kKmh;
+}
+
+float Autopilot::TrafficAhead(float range) const {
+    const Transform& t = vehicle->transform();
+    Vector3 forward = t.forward();
+    forward.y = 0;
+    if (forward.Length() < 0.1f) return -1;
+    forward = forward.Normalized();
+    Vector3 right{forward.z, 0, -forward.x};
+    float nearest = -1;
+    for (float side : {-0.7f, 0.0f, 0.7f}) {
+        Vector3 from = t.position() + Vector3{0, kEyeHeight, 0} + right * side + forward * 1.2f;
+        RaycastHit hit;
+        if (!Physics::Raycast(from, forward, range, hit)) continue;
+        // Traffic may carry its tag on the collider's object or on the body the collider belongs to.
+        const GameObject& go = hit.collider->gameObject();
+        const GameObject& owner = hit.rigidbody ? hit.rigidbody->gameObject() : go;
+        if (!IsTraffic(go) && !IsTraffic(owner)) continue;
+        if (nearest < 0 || hit.distance < nearest) nearest = hit.distance;
+    }
+    return nearest;
 }
 
 void Autopilot::FixedUpdate() {
@@ -32,17 +89,42 @@ void Autopilot::FixedUpdate() {
     VehicleController& v = *vehicle;
     v.humanInput = false;
     Vector3 position = v.transform().position();
-    float progress = route->Progress(position);
-    Vector3 aim = route->PointAt(progress + route->lookAhead);
+    float speed = v.speedKmh();
+    if (surveyed_ != route.Get()) {
+        SurveyRoute();
+        progress_ = route->Progress(position); // wherever on the route it starts
+    }
+    // Where it is: near where it was, a step's travel on at most, plus room for a wide bend.
+    progress_ = route->Progress(position, progress_, 10 + std::fabs(speed) / kKmh);
+
+    float aimAhead = std::max(route->lookAhead, std::fabs(speed) / kKmh * 1.3f);
+    Vector3 aim = route->PointAt(progress_ + aimAhead);
     Vector3 local = v.transform().InverseTransformDirection(aim - position);
     float heading = std::atan2(local.x, std::max(0.1f, local.z));
     VehicleControls& c = v.controls();
     c.steer = Clamp(heading * steerGain, -1, 1);
-    float target = TargetSpeedKmh(progress);
-    float speed = v.speedKmh();
+
+    float target = PlannedKmh(progress_);
+    float stopping = (speed / kKmh) * (speed / kKmh) / (2 * brakeAccel);
+    float traffic = TrafficAhead(stopping + stopGap + 8);
+    if (traffic >= 0) target = std::min(target, std::max(0.0f, traffic - stopGap) * 1.5f);
+
     float error = target - speed;
-    c.throttle = error > 0 ? Clamp01(error / 8.0f) : 0;
-    c.brake = error < -2 ? Clamp01(-error / 10.0f) : 0;
+    float load = (v.rigidbody() ? v.rigidbody()->mass() : 0) + kTypicalCargo;
+    if (Trailer* trailer = v.attachedTrailer())
+        if (Rigidbody* body = trailer->gameObject().GetComponent<Rigidbody>()) load += body->mass();
+    int driven = 0;
+    for (const Wheel& w : v.wheels) driven += w.driven ? 1 : 0;
+    float fullPull = v.engineForce * float(std::max(1, driven));
+    // Up a slope it needs the pull that holds it there on top. Stalled at a step it opens the
+    // throttle further bit by bit: a sudden full pull would slide the cargo out of the back.
+    float uphill = std::max(0.0f, route->Grade(progress_)) * 9.81f;
+    float cap = fullPull > 0 ? Clamp01((driveAccel + uphill) * load / fullPull) : 1;
+    stalled_ = speed < 1 && target > 2 ? stalled_ + Time::FixedDeltaTime() : 0;
+    cap = std::min(1.0f, cap + stalled_ * kStallOpening);
+    c.throttle = error > 0 ? std::min(cap, Clamp01(error / 6.0f)) : 0;
+    c.brake = error < -1.5f ? Clamp01(-error / 10.0f) : 0;
+    if (target < 0.5f && speed < 1) c.brake = 0; // standing for traffic: the hold brake keeps it
     c.handbrake = false;
 }
 
@@ -56,8 +138,16 @@ void Autopilot::Reflect(Fields& f) {
     f("vehicle", vehicle);
     f("route", route);
     f("cruiseKmh", cruiseKmh);
-    f("cornerKmh", cornerKmh);
+    f("lateralAccel", lateralAccel);
+    f("downhillSlowdown", downhillSlowdown);
+    f("minimumKmh", minimumKmh);
+    f("brakeAccel", brakeAccel);
+    f("driveAccel", driveAccel);
+    f("planAheadMetres", planAheadMetres);
     f("steerGain", steerGain);
+    f("stopGap", stopGap);
+    f("roughHeight", roughHeight);
+    f("roughKmh", roughKmh);
 }
 
 } // namespace th::vehicle

@@ -1,11 +1,25 @@
 #pragma once
-// Drives a vehicle along a Route the way a careful player would: aims at a point a little ahead
-// on the route, keeps to a speed that suits the bends ahead and the cargo, and brakes for them.
+// Drives a vehicle along a Route the way a careful player would: it steers for a point a little
+// ahead on the route (further ahead the faster it goes), plans its speed from the bends and the
+// downhill slopes ahead so the cargo stays on the bed, and brakes for traffic in its way.
 // It writes the vehicle's controls and turns its human inputs off while it drives.
+//
+// Speed plan: every couple of metres over the next planAheadMetres, the route's curvature gives
+// the speed at which the sideways pull is lateralAccel, and its downhill grade takes off
+// downhillSlowdown km/h per percent. The speed wanted now is the lowest of those after braking
+// at brakeAccel over the distance to each; the throttle is limited so that the pull forward
+// stays under driveAccel for the bike, its trailer and a typical load.
+// Rough ground: the first time it drives a route it looks down on it every metre, and where
+// something stands out of the route's surface by more than roughHeight (a log, a ramp, a step
+// at a bridge) it keeps to roughKmh from a few metres before until its trailer is over it.
+// Traffic: three rays along the ground ahead look for colliders tagged "Vehicle", "Human" or
+// "Player" (another bike) within the stopping distance plus stopGap; it stops before them.
 
 #include "engine/core/Behaviour.h"
 #include "packages/vehicle/Route.h"
 #include "packages/vehicle/VehicleController.h"
+
+#include <vector>
 
 namespace th::vehicle {
 
@@ -13,16 +27,36 @@ class Autopilot : public Behaviour {
 public:
     Ref<VehicleController> vehicle; // default: the one on this object
     Ref<Route> route;               // default: Route::Current()
-    float cruiseKmh = 20;           // on straights
-    float cornerKmh = 12;           // through the sharpest bends
+    float cruiseKmh = 24;           // never faster than this
+    float lateralAccel = 1.0f;      // m/s^2 in bends
+    float downhillSlowdown = 1.0f;  // km/h per percent of downhill grade
+    float minimumKmh = 6;           // the slowest it plans on the way (not at the finish or for traffic)
+    float brakeAccel = 1.2f;        // m/s^2 it plans to slow at
+    float driveAccel = 1.4f;        // m/s^2 it pulls away with at most
+    float planAheadMetres = 45;
     float steerGain = 1.6f;
+    float stopGap = 4;              // metres kept to traffic ahead
+    float roughHeight = 0.04f;      // metres above the route that count as an obstacle on it
+    float roughKmh = 6;
+
+    // The speed it wants at `progress` metres along the route, km/h (traffic aside).
+    float PlannedKmh(float progress) const;
+    // Distance to the nearest traffic ahead within `range` metres, or a negative number.
+    float TrafficAhead(float range) const;
 
     void FixedUpdate() override;
     void OnDisable() override;
     void Reflect(Fields& f) override;
 
 private:
-    float TargetSpeedKmh(float progress) const;
+    float LimitAt(float distance) const;
+    void SurveyRoute();
+
+    float progress_ = 0;
+    float stalled_ = 0; // seconds standing while it wants to go
+    // Distances along the route where it is rough, in order; surveyed once per route.
+    std::vector<float> rough_;
+    Ref<Route> surveyed_;
 };
 
 } // namespace th::vehicle

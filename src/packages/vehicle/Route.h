@@ -21,8 +21,15 @@ public:
     float length() const;
     // The point `distance` metres along the route (clamped to its ends).
     Vector3 PointAt(float distance) const;
-    // Distance along the route of the point on it nearest to `world`.
+    // Distance along the route of the point on it nearest to `world`. With a window, only the
+    // stretch within `window` metres of `near` counts: a route that bends back close to itself
+    // does not make a vehicle jump ahead or back.
     float Progress(Vector3 world) const;
+    float Progress(Vector3 world, float near, float window) const;
+    // How sharply the route turns at `distance`: radians per metre, over `span` metres either side.
+    float Curvature(float distance, float span = 3) const;
+    // Rise over run at `distance` (negative downhill), over `span` metres either side.
+    float Grade(float distance, float span = 3) const;
 
     // The Route in the active scene woken last, or null.
     static Route* Current();
@@ -31,6 +38,8 @@ public:
 
 private:
     std::vector<Vector3> points_;
+    std::vector<float> along_; // distance from the start to each point
+
 };
 
 } // namespace th::vehicle

@@ -121,8 +121,8 @@ void DropOnGround(const std::vector<Rigidbody*>& items, Vector3 beside) {
 }
 
 TEST_F(MissionTest, LosingCargoFailsOnceAndAResumeContinuesWithFreshCargo) {
-    Prefs::SetInt(keys::MissionUnlock(9), 1);
-    EnterMission(8); // two boxes
+    Prefs::SetInt(keys::MissionUnlock(3), 1);
+    EnterMission(2); // two boxes
     int failures = 0;
     uint64_t token = GameManager::Failed.AddListener([&](float) { ++failures; });
     Seconds(1.5, 1.0 / 60);
@@ -137,7 +137,7 @@ TEST_F(MissionTest, LosingCargoFailsOnceAndAResumeContinuesWithFreshCargo) {
     auto* failed = Game().levelFailedPanel.Get();
     EXPECT_TRUE(failed->isOpen);
     EXPECT_EQ(TextAt("Canvas/LevelFailedPanel/Box/Earning"), "$ 0");
-    EXPECT_TRUE(Find<Button>("Canvas/LevelFailedPanel/Box/Next")->interactable) << "mission 9 was unlocked";
+    EXPECT_TRUE(Find<Button>("Canvas/LevelFailedPanel/Box/Next")->interactable) << "mission 3 was unlocked";
     EXPECT_FALSE(Bike().engineRunning());
     float stoppedAt = Game().controlPanel->timer;
 

@@ -1,0 +1,137 @@
+// The autopilot's judgement on its own: slower into bends, down slopes and over logs than on a
+// plain straight, and it stops short of traffic standing in its way and goes on once it leaves.
+
+#include "VehicleFixture.h"
+
+#include "engine/physics/CylinderCollider.h"
+#include "packages/vehicle/Autopilot.h"
+#include "packages/vehicle/Route.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace th::test {
+namespace {
+
+using vehicle::Autopilot;
+using vehicle::Route;
+
+class AutopilotPlan : public VehicleTest {
+protected:
+    // A route through `points`, as content lays one out: waypoints as children, then the Route.
+    Route* MakeRoute(const std::vector<Vector3>& points) {
+        GameObject* go = engine->CreateObject("Route");
+        for (size_t i = 0; i < points.size(); ++i)
+            engine->CreateObject(std::to_string(i), &go->transform())->transform().SetPosition(points[i]);
+        return go->AddComponent<Route>();
+    }
+    // Straight north from the origin for `metres`, a point every 4 m; `bend` turns it right by
+    // that many degrees at `bendAt` metres; `grade` is rise over run.
+    static std::vector<Vector3> Line(float metres, float bendAt = 1e9f, float bend = 0, float grade = 0) {
+        std::vector<Vector3> out;
+        Vector3 at{0, 0, 0};
+        float heading = 0;
+        for (float s = 0; s <= metres; s += 4) {
+            out.push_back(at);
+            if (s >= bendAt && s < bendAt + 4) heading += bend * kDegToRad;
+            at = at + Vector3{std::sin(heading) * 4, grade * 4, std::cos(heading) * 4};
+        }
+        return out;
+    }
+    Autopilot* Pilot(Route* route) {
+        GameObject* go = engine->CreateObject("Pilot");
+        auto* pilot = go->AddComponent<Autopilot>();
+        pilot->route = route;
+        return pilot;
+    }
+};
+
+TEST_F(AutopilotPlan, SlowsForBendsAndDownhillButNotUphill) {
+    Flat();
+    Route* straight = MakeRoute(Line(200));
+    Autopilot* pilot = Pilot(straight);
+    EXPECT_FLOAT_EQ(pilot->PlannedKmh(20), pilot->cruiseKmh);
+
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        bool slower;
+    };
+    const Case cases[] = {
+        {"a sharp bend 8 m ahead", Line(200, 24, 60), true},
+        {"the same bend 40 m ahead", Line(200, 56, 60), false},
+        {"a gentle bend far ahead", Line(200, 160, 10), false},
+        {"a 10 % downhill", Line(200, 1e9f, 0, -0.10f), true},
+        {"a 10 % uphill", Line(200, 1e9f, 0, 0.10f), false},
+    };
+    for (const Case& c : cases) {
+        pilot->route = MakeRoute(c.points);
+        float now = pilot->PlannedKmh(20);
+        if (c.slower)
+            EXPECT_LT(now, pilot->cruiseKmh - 2) << c.what;
+        else
+            EXPECT_FLOAT_EQ(now, pilot->cruiseKmh) << c.what;
+    }
+    // In the sharp bend itself it keeps the sideways pull within its limit.
+    pilot->route = MakeRoute(Line(200, 60, 60));
+    float kmh = pilot->PlannedKmh(62);
+    float curvature = pilot->route->Curvature(62);
+    EXPECT_LE((kmh / 3.6f) * (kmh / 3.6f) * curvature, pilot->lateralAccel * 1.01f);
+}
+
+TEST_F(AutopilotPlan, StopsShortOfTrafficAndGoesOnWhenItLeaves) {
+    Flat();
+    Route* route = MakeRoute(Line(160));
+    vehicle::VehicleController* bike = Bike(0, {0, 0.05f, 0});
+    Settle();
+    GameObject* car = engine->CreateObject("Car");
+    car->SetTag("Vehicle");
+    car->transform().SetPosition({0, 0.8f, 45});
+    car->AddComponent<BoxCollider>()->SetSize({4.2f, 1.5f, 1.8f});
+    car->AddComponent<Rigidbody>()->SetIsKinematic(true); // traffic moves as kinematic bodies
+    auto* pilot = bike->gameObject().AddComponent<Autopilot>();
+    pilot->route = route;
+    float fastest = 0;
+    for (int i = 0; i < 30 * 50; ++i) {
+        Frames(1);
+        fastest = std::max(fastest, bike->speedKmh());
+    }
+    float gap = 45 - 0.9f - bike->transform().position().z;
+    EXPECT_GT(fastest, 15) << "it got going before it saw the car";
+    EXPECT_LT(std::fabs(bike->speedKmh()), 0.5f);
+    EXPECT_GT(gap, 1.5f) << "it keeps its distance";
+    EXPECT_LT(gap, 12) << "but it does not stop far off";
+
+    engine->Destroy(car);
+    Seconds(8);
+    EXPECT_GT(bike->transform().position().z, 60) << "the way is clear: it drives on";
+}
+
+TEST_F(AutopilotPlan, CrossesALogSlowly) {
+    Flat();
+    Route* route = MakeRoute(Line(160));
+    GameObject* log = engine->CreateObject("Log");
+    log->transform().SetPosition({0, -0.12f, 60});
+    auto* shape = log->AddComponent<CylinderCollider>();
+    shape->SetRadius(0.22f);
+    shape->SetHeight(4);
+    shape->SetDirection(0);
+    vehicle::VehicleController* bike = Bike(0, {0, 0.05f, 0});
+    Settle();
+    auto* pilot = bike->gameObject().AddComponent<Autopilot>();
+    pilot->route = route;
+    float overLog = 0, before = 0;
+    for (int i = 0; i < 40 * 50 && bike->transform().position().z < 75; ++i) {
+        Frames(1);
+        float z = bike->transform().position().z;
+        if (z > 35 && z < 50) before = std::max(before, bike->speedKmh());
+        if (z > 58 && z < 62) overLog = std::max(overLog, bike->speedKmh());
+    }
+    EXPECT_GT(bike->transform().position().z, 75) << "it got over the log";
+    EXPECT_GT(before, pilot->roughKmh + 8);
+    EXPECT_LT(overLog, pilot->roughKmh + 1.5f);
+}
+
+} // namespace
+} // namespace th::test

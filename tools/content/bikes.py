@@ -1,0 +1,100 @@
+"""The four quad bikes ("QuadBikes/QuadBike_n"): their tuning, their looks, and the garage's stat
+bars, which are worked out from the tuning so the bars tell the truth about each bike.
+
+Bike 0 is the small, gentle starter; each later one is bigger, heavier, stronger and faster, and
+steers and grips better. All tow the same trailer ("QuadBikes/Trailer").
+"""
+
+from ui import obj, comp
+import rider
+
+BIKES = [
+    {"price": 0, "color": (0.95, 0.45, 0.15, 1), "scale": 1.0, "mass": 320, "engineForce": 380,
+     "topSpeedKmh": 50, "maxSteerAngle": 26, "steerSpeed": 80, "frictionSlip": 1.2, "wheelRadius": 0.3},
+    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "scale": 1.04, "mass": 345, "engineForce": 450,
+     "topSpeedKmh": 56, "maxSteerAngle": 29, "steerSpeed": 88, "frictionSlip": 1.35, "wheelRadius": 0.31},
+    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.08, "mass": 360, "engineForce": 520,
+     "topSpeedKmh": 63, "maxSteerAngle": 32, "steerSpeed": 96, "frictionSlip": 1.5, "wheelRadius": 0.32},
+    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 600,
+     "topSpeedKmh": 70, "maxSteerAngle": 35, "steerSpeed": 105, "frictionSlip": 1.65, "wheelRadius": 0.33},
+]
+
+TRAILER_MASS = 90
+TYPICAL_CARGO = 60  # kg: what the acceleration bar assumes is on the trailer
+
+
+def stats(b):
+    """Garage bars, 0..1, from the tuning: top speed, pull per tonne, steering, tyre grip."""
+    pull = b["engineForce"] * 4 / (b["mass"] + TRAILER_MASS + TYPICAL_CARGO)  # m/s^2 at full throttle
+    return {"topSpeed": round(b["topSpeedKmh"] / 80.0, 3), "acceleration": round(pull / 6.0, 3),
+            "handling": round(0.6 * b["maxSteerAngle"] / 40.0 + 0.4 * b["steerSpeed"] / 120.0, 3),
+            "grip": round(b["frictionSlip"] / 2.0, 3)}
+
+
+def garage(b):
+    """What the menu's garage needs of a bike: price, colour and the four bars."""
+    return dict(price=b["price"], color=b["color"], **stats(b))
+
+
+def _mesh(name, shape, size, color, position, **extra):
+    return obj(name, [comp("MeshRenderer", shape=shape, size=[round(v, 3) for v in size], color=color, **extra)],
+               position=[round(v, 3) for v in position])
+
+
+def _wheels(name, b):
+    s, r = b["scale"], b["wheelRadius"]
+    x, z = round(0.5 * s, 3), round(0.62 * s, 3)
+    out = []
+    for label, wx, wz in (("FL", -x, z), ("FR", x, z), ("RL", -x, -z), ("RR", x, -z)):
+        out.append({"position": [wx, round(0.18 + r, 3), wz], "radius": r, "steered": wz > 0, "driven": True,
+                    "handbrake": wz < 0, "visual": "%s/Wheel%s" % (name, label)})
+    return out
+
+
+def _body(b):
+    """The painted body over the chassis collider (on the bike's own object, so no stand-in)."""
+    return comp("MeshRenderer", shape=0, size=[round(0.8 * b["scale"], 3), 0.36, round(1.5 * b["scale"], 3)],
+                center=[0, 0.64, 0], color=list(b["color"]), shininess=0.6, castShadow=True)
+
+
+def _looks(b):
+    """Fenders in the bike's colour, a dark seat, a rack and the lamp."""
+    s, paint = b["scale"], list(b["color"])
+    dark, metal = [0.12, 0.12, 0.13, 1], [0.35, 0.36, 0.38, 1]
+    return [
+        _mesh("Fender F", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, 0.62 * s), shininess=0.6),
+        _mesh("Fender R", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, -0.62 * s), shininess=0.6),
+        _mesh("Seat", 0, (0.42, 0.14, 0.7 * s), dark, (0, 0.9, -0.1 * s)),
+        _mesh("Rack", 0, (0.9 * s, 0.05, 0.4 * s), metal, (0, 0.9, -0.62 * s)),
+        _mesh("Lamp", 2, (0.16, 0.16, 0.16), [1, 0.95, 0.75, 1], (0, 0.78, 0.78 * s), shininess=1),
+    ]
+
+
+def bike_prefab(i):
+    """"QuadBikes/QuadBike_i": body, controller, wheel points, handlebars and the trailer."""
+    b = BIKES[i]
+    name = "QuadBike_%d" % i
+    s, r = b["scale"], b["wheelRadius"]
+    controller = comp(
+        "VehicleController", engineForce=b["engineForce"], reverseForce=300, topSpeedKmh=b["topSpeedKmh"],
+        topSpeedFade=0.15, reverseSpeedKmh=15, throttleRate=1.5, brakeForce=1500, handbrakeForce=2500,
+        rollingResistance=40, holdSpeedKmh=1, limitBrakeRamp=10, maxSteerAngle=b["maxSteerAngle"],
+        steerSpeed=b["steerSpeed"], highSpeedSteering=0.5,
+        suspension={"restLength": 0.25, "maxTravel": 0.25, "stiffness": 35, "dampingCompression": 2.5,
+                    "dampingRelaxation": 3.5, "frictionSlip": b["frictionSlip"], "rollInfluence": 0.15},
+        wheels=_wheels(name, b), steeringWheel=name + "/Handlebars", trailer=name + "/Trailer")
+    wheel_points = [obj("Wheel" + w["visual"][-2:], position=[w["position"][0], r, w["position"][2]])
+                    for w in controller["wheels"]]
+    children = ([_mesh("Handlebars", 0, (0.7 * s, 0.05, 0.05), [0.1, 0.1, 0.1, 1], (0, 0.98, 0.45 * s))] +
+                wheel_points + _looks(b) + rider.bike_children() +
+                [{"prefab": "QuadBikes/Trailer", "name": "Trailer", "position": [0, 0, round(-1.95 * s, 3)]}])
+    return obj(name, [
+        comp("BoxCollider", size=[round(0.9 * s, 3), 0.45, round(1.7 * s, 3)], center=[0, 0.62, 0]),
+        comp("Rigidbody", mass=b["mass"], drag=0.05, angularDrag=0.3, canSleep=False, automaticCenterOfMass=False,
+             centerOfMass=[0, 0.45, 0.05]),
+        _body(b), controller, comp("KeyboardInput"), comp("GamepadInput"),
+    ], children, tag="Player")
+
+
+def files():
+    return [("resources/QuadBikes/QuadBike_%d.json" % i, bike_prefab(i)) for i in range(len(BIKES))]
