@@ -85,13 +85,13 @@ int main(int argc, char** argv) {
                 exitCode = 2;
             }
         }
-        AdOverlay adOverlay(runtime.input);
+        std::optional<AdOverlay> adOverlay;
         std::optional<Autoplay> autoplay;
         if (cl.autoplay) {
             autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike});
             engine.AddSystem(&*autoplay);
         }
-        if (runtime.renderer) engine.AddSystem(&adOverlay);
+        if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (exitCode != 0 || !engine.OpenScene(scene)) {
             exitCode = 2;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                 exitCode == 0)
                 exitCode = 2;
         }
-        engine.RemoveSystem(&adOverlay);
+        if (adOverlay) engine.RemoveSystem(&*adOverlay);
     }
     WebRequest::AbortAll();
     Prefs::Use(nullptr);

@@ -136,5 +136,37 @@ TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
     stbi_image_free(pixels);
 }
 
+// Back faces are culled: a box seen from inside shows the sky through its walls, one seen
+// from outside is solid, mirrored by a negative scale or not.
+TEST_F(GlRendererTest, OnlyTheOutsideOfAMeshIsDrawn) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.9f, 1};
+    env->fogDensity = 0;
+    MeshRenderer* box = MakeBox("Box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    box->size = {6, 6, 6};
+    box->UpdateBounds();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        Vector3 scale;
+        bool red;
+    };
+    for (const Case& c : {Case{"Inside", {0, 0, 0}, {1, 1, 1}, false}, Case{"Outside", {0, 0, 10}, {1, 1, 1}, true},
+                          Case{"OutsideMirrored", {0, 0, 10}, {-1, 1, 1}, true}}) {
+        box->transform().SetPosition(c.at);
+        box->transform().SetLocalScale(c.scale);
+        Step();
+        std::string path = (content / "cull.png").string();
+        ASSERT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        stbi_uc* centre = pixels + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
+        EXPECT_EQ(centre[0] > centre[2], c.red) << c.name;
+        stbi_image_free(pixels);
+    }
+}
+
 } // namespace
 } // namespace th::test
