@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -44,9 +45,19 @@ int main(int argc, char** argv) {
     const CommandLine& cl = *parsed;
     if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) return 2;
 
-    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty())) {
-        std::fprintf(stderr, "trailhaul: --mission, --bike and --mode go with --autoplay\n%s", Usage());
+    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty() || !cl.screenshotDir.empty())) {
+        std::fprintf(stderr, "trailhaul: --mission, --bike, --mode and --screenshots go with --autoplay\n%s",
+                     Usage());
         return 2;
+    }
+    if (!cl.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.screenshotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "trailhaul: the folder %s cannot be made: %s\n", cl.screenshotDir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
     }
 
     EngineOptions options;
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
         Engine& engine = runtime.engine;
         RegisterPackageComponents(engine.registry());
         RegisterGameComponents(engine.registry());
-        bool drawn = !cl.headless || !cl.screenshotFile.empty();
+        bool drawn = !cl.headless || !cl.screenshotFile.empty() || !cl.screenshotDir.empty();
         if (drawn) {
             // A headless screenshot renders into a hidden window: with SDL_VIDEODRIVER=offscreen
             // that needs no display at all.
@@ -88,7 +99,7 @@ int main(int argc, char** argv) {
         std::optional<AdOverlay> adOverlay;
         std::optional<Autoplay> autoplay;
         if (cl.autoplay) {
-            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike});
+            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir}, runtime.renderer.get());
             engine.AddSystem(&*autoplay);
         }
         if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));

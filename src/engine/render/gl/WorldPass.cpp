@@ -131,7 +131,7 @@ const GpuMesh* WorldPass::Terrain(const TerrainCollider& t) {
 
 // Without a texture file, flat ground gives no sense of speed: a soft mottled pattern does.
 GLuint WorldPass::GroundTexture() {
-    if (GLuint file = textures_.File("textures", "ground")) return file;
+    if (GLuint file = textures_.File("textures", "ground", false)) return file;
     if (groundTexture_) return groundTexture_;
     constexpr int n = 64;
     std::vector<uint8_t> rgba(n * n * 4);
