@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef TRAILHAUL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -14,6 +17,12 @@
 namespace th {
 namespace {
 constexpr int kChannels = 32;
+
+#ifdef TRAILHAUL_HAVE_ALSA
+// ALSA prints its own lines to stderr for every device it fails to open; SDL's error says the
+// same in one line, which is what we log.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 } // namespace
 
 struct MixerAudioBackend::Impl {
@@ -64,6 +73,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::string& so
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
+#ifdef TRAILHAUL_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("No sound device: ") + Mix_GetError() + "; the game runs silent");
         Mix_Quit();
