@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
             // that needs no display at all.
             WindowSettings window;
             window.hidden = cl.headless;
-            RenderSettings render;
-            render.contentDir = options.contentDir;
+            window.fullscreen = Settings::GetBool("window.fullscreen");
+            RenderSettings render = RenderSettings::FromSettings(options.contentDir);
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {
                 std::fprintf(stderr, "trailhaul: %s\n", error.c_str());

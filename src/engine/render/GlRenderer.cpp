@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlTextures.h"
@@ -93,6 +95,23 @@ struct GlRenderer::Impl {
         final.Free();
     }
 };
+
+RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
+    RenderSettings s;
+    s.contentDir = contentDir;
+    auto read = [](const char* key, double low, double high, auto& out) {
+        if (!Settings::Has(key)) return;
+        double v = Settings::GetNumber(key, double(out));
+        if (v >= low && v <= high)
+            out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+        else
+            Log::Warning(std::string("Setting ") + key + " = " + ToText(v) + " is outside " + ToText(low) + ".." +
+                         ToText(high) + "; the default is used");
+    };
+    read("render.resolutionScale", 0.25, 1, s.resolutionScale);
+    read("render.msaa", 0, 8, s.msaaSamples);
+    return s;
+}
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;

@@ -34,6 +34,10 @@ struct RenderSettings {
     // software rasterizer, where 4x multisampling halves the frame rate.
     static constexpr int kAutoSamples = -1;
     int msaaSamples = kAutoSamples;
+
+    // From the settings "render.resolutionScale" (0.25..1) and "render.msaa" (0 to 8 samples),
+    // each left at its default when missing; a value out of range is a warning and the default.
+    static RenderSettings FromSettings(const std::string& contentDir);
 };
 
 class GlRenderer final : public EngineSystem {
