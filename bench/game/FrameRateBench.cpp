@@ -2,8 +2,8 @@
 // logic, physics, the world and the UI drawn and the buffer swapped, on the machine's OpenGL
 // (Mesa's llvmpipe where there is no GPU). Menu: the main menu as a player reads it, after the
 // start-up scene. Mission: mission 12 by day, the autopilot driving it along its route with
-// the scene's traffic; it starts again when it ends. The argument is the world's resolution
-// scale in percent (the UI stays sharp).
+// the scene's traffic; it starts again when it ends. The arguments are the world's resolution
+// scale in percent (the UI stays sharp) and the multisampling (0 none, 4 for 4x).
 //
 // The "fps" counter is frames per wall-clock second. scripts/bench-fps runs this on all cores
 // and on two (taskset), where the goals are 78 and 30 frames per second.
@@ -37,7 +37,7 @@ constexpr double kDt = 1.0 / 60.0;
 
 // The game as main() sets it up, with a window that is not shown.
 struct Game {
-    explicit Game(float resolutionScale) {
+    Game(float resolutionScale, int samples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Prefs::Use(Prefs::InMemory());
         Settings::Load(std::string(TRAILHAUL_SOURCE_CONTENT) + "/settings.json");
@@ -54,7 +54,7 @@ struct Game {
         RenderSettings render;
         render.contentDir = TRAILHAUL_SOURCE_CONTENT;
         render.resolutionScale = resolutionScale;
-        if (const char* msaa = std::getenv("BENCH_MSAA")) render.msaaSamples = std::atoi(msaa);
+        render.msaaSamples = samples;
         if (!runtime->OpenWindow(window, render, error)) return;
         ok = runtime->engine.OpenScene("Startup");
         // The start-up scene waits on the app services' worker thread.
@@ -102,7 +102,7 @@ void Report(benchmark::State& state) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    Game game(float(state.range(0)) / 100);
+    Game game(float(state.range(0)) / 100, int(state.range(1)));
     if (!game.ok) return state.SkipWithError(game.error.c_str());
     for (int i = 0; i < 30; ++i) game.Frame(); // the panels' opening clips
     for (auto _ : state)
@@ -111,7 +111,7 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 
 void BM_MissionFrame(benchmark::State& state) {
-    Game game(float(state.range(0)) / 100);
+    Game game(float(state.range(0)) / 100, int(state.range(1)));
     if (!game.ok || !game.StartMission()) return state.SkipWithError("the mission did not start");
     for (int i = 0; i < 60; ++i) game.Frame();
     for (auto _ : state) {
@@ -125,7 +125,20 @@ void BM_MissionFrame(benchmark::State& state) {
     Report(state);
 }
 
-BENCHMARK(BM_MenuFrame)->Arg(100)->Arg(50)->UseRealTime()->MinTime(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MissionFrame)->Arg(100)->Arg(50)->UseRealTime()->MinTime(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)
+    ->ArgNames({"scale", "msaa"})
+    ->Args({100, 0})
+    ->Args({100, 4})
+    ->UseRealTime()
+    ->MinTime(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrame)
+    ->ArgNames({"scale", "msaa"})
+    ->Args({100, 0})
+    ->Args({50, 0})
+    ->Args({100, 4})
+    ->UseRealTime()
+    ->MinTime(4)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
