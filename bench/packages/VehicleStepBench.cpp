@@ -1,18 +1,21 @@
 // Cost of one fixed step of a mission-like scene built from the real vehicle package: the
-// QuadBike_2 prefab (bike, trailer on its hitch, ray-cast wheels) with five 12 kg Cargo boxes on
-// the bed, driven round a wide circle at 30 km/h, on a 400 x 400 m heightfield with gentle
-// hills, four static triggers, and sixteen 1200 kg box cars on circular paths, moved as
-// kinematic bodies or driven as dynamic ones. Each iteration is one Engine::Step of exactly one
-// fixed step (every FixedUpdate, the physics step, callbacks, Update and LateUpdate), timed on
-// its own; the counters give the median and 99th percentile in microseconds and the cargo
-// still aboard at the end.
+// QuadBike_2 prefab (bike, trailer on its hitch, ray-cast wheels, and the game's rider with its
+// kinematic limbs and IK pass, which is why the game's components and animation are in) with
+// five 12 kg Cargo boxes on the bed, driven round a wide circle at 30 km/h, on a 400 x 400 m
+// heightfield with gentle hills, four static triggers, and sixteen 1200 kg box cars on circular
+// paths, moved as kinematic bodies or driven as dynamic ones. Each iteration is one
+// Engine::Step of exactly one fixed step (every FixedUpdate, the physics step, callbacks,
+// Update, LateUpdate and the IK pass), timed on its own; the counters give the median and 99th
+// percentile in microseconds and the cargo still aboard at the end.
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
+#include "game/GameComponents.h"
 #include "packages/PackageComponents.h"
 #include "packages/vehicle/Cargo.h"
 #include "packages/vehicle/Trailer.h"
@@ -78,7 +81,9 @@ struct Scene {
     explicit Scene(bool kinematicCars) : engine(Options()) {
         engine.registry().Add<PathCar>("PathCar");
         RegisterPackageComponents(engine.registry());
+        RegisterGameComponents(engine.registry());
         engine.AddSystem(&physics);
+        engine.AddSystem(&animation);
 
         GameObject* ground = engine.CreateObject("Ground");
         const int samples = 101;
@@ -146,6 +151,7 @@ struct Scene {
 
     Engine engine;
     PhysicsSystem physics;
+    AnimationSystem animation;
     vehicle::VehicleController* bike = nullptr;
     vehicle::Trailer* trailer = nullptr;
 };

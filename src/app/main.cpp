@@ -16,8 +16,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/net/WebRequest.h"
 #include "game/GameComponents.h"
+#include "engine/core/Task.h"
 #include "packages/PackageComponents.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +140,9 @@ int main(int argc, char** argv) {
         if (adOverlay) engine.RemoveSystem(&*adOverlay);
     }
     WebRequest::AbortAll();
+    // A spreadsheet sync still on its worker ends once its request is aborted; let it write its
+    // last log line before the log closes.
+    WaitForBackgroundWork(std::chrono::seconds(2));
     Prefs::Use(nullptr);
     Log::CloseFile();
     return exitCode;

@@ -1,6 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/StreakRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -47,11 +49,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Scrollbar>("Scrollbar");
     registry.Add<ScrollRect>("ScrollRect");
     registry.Add<Animation>("Animation");
+    registry.Add<Animator>("Animator");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<AudioListener>("AudioListener");
     registry.Add<Camera>("Camera");
     registry.Add<Renderer>("Renderer");
     registry.Add<LineRenderer>("LineRenderer");
+    registry.Add<StreakRenderer>("StreakRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<Light>("Light");
     registry.Add<Environment>("Environment");

@@ -10,6 +10,7 @@
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/DestroyGameObject.h"
 #include "game/gameplay/DrawLines.h"
+#include "game/gameplay/DriverPoseControl.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ItemCollision.h"
 #include "game/gameplay/LevelCompletePanel.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/gameplay/ScaleView.h"
+#include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
 #include "game/menu/GaragePanel.h"
@@ -31,6 +33,7 @@
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
 #include "game/menu/UIManager.h"
+#include "game/promo/MarketingPanel.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
 
 namespace th {
@@ -45,6 +48,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ControlPanel>("ControlPanel");
     registry.Add<DestroyGameObject>("DestroyGameObject");
     registry.Add<DrawLines>("DrawLines");
+    registry.Add<DriverPoseControl>("DriverPoseControl");
     registry.Add<GameManager>("GameManager");
     registry.Add<ItemCollision>("ItemCollision");
     registry.Add<LevelCompletePanel>("LevelCompletePanel");
@@ -66,7 +70,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<SettingPanel>("SettingPanel");
     registry.Add<ShopPanel>("ShopPanel");
     registry.Add<UIManager>("UIManager");
+    registry.Add<MarketingPanel>("MarketingPanel");
     registry.Add<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript");
+    ConnectTraffic();
 }
 
 } // namespace th

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "packages/ads/AdsDispatcher.h"
 #include "packages/minimap/MiniMap.h"
+#include "packages/traffic/TrafficAgent.h"
+#include "packages/traffic/TrafficSpawner.h"
 #include "packages/vehicle/Autopilot.h"
 #include "packages/vehicle/Route.h"
 #include "packages/vehicle/BrakeZone.h"
@@ -17,13 +19,18 @@
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/VehicleCamera.h"
 #include "packages/vehicle/VehicleController.h"
+#include "packages/weather/LightningEffect.h"
+#include "packages/weather/RainEffect.h"
 #include "packages/weather/WeatherPanel.h"
+#include "packages/weather/WeatherSky.h"
 
 namespace th {
 
 void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<ads::AdsDispatcher>("AdsDispatcher");
     registry.Add<minimap::MiniMap>("MiniMap");
+    registry.Add<traffic::TrafficSpawner>("TrafficSpawner");
+    registry.Add<traffic::TrafficAgent>("TrafficAgent");
     registry.Add<vehicle::Autopilot>("Autopilot");
     registry.Add<vehicle::Route>("Route");
     registry.Add<vehicle::VehicleController>("VehicleController");
@@ -39,6 +46,9 @@ void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<vehicle::SteeringWheelInput>("SteeringWheelInput");
     registry.Add<vehicle::MobileControls>("MobileControls");
     registry.Add<weather::WeatherPanel>("WeatherPanel");
+    registry.Add<weather::RainEffect>("RainEffect");
+    registry.Add<weather::LightningEffect>("LightningEffect");
+    registry.Add<weather::WeatherSky>("WeatherSky");
 }
 
 } // namespace th

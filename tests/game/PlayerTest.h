@@ -7,9 +7,11 @@
 #include "ShippedGameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Reachability.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -44,6 +46,10 @@ public:
     }
     ~PlayerTest() override {
         runtime.reset();
+        // Workers (the app services' check, syncs, downloads) may still write into the test's
+        // folders; they finish before the fixture removes them.
+        WebRequest::AbortAll();
+        EXPECT_TRUE(WaitForBackgroundWork(std::chrono::seconds(10)));
         ads::RewardedVideoSdk::Get().Reset();
         Reachability::Force(std::nullopt);
         UrlOpener::SetBackend(nullptr);

@@ -7,6 +7,7 @@ script does. Run: tools/audio/synth.py [OUT_DIR]
   Music/Game    an 8 s loop: a driving bass line and a hi-hat
   Sounds/Click  a short, soft click for buttons
   Sounds/Engine a 0.5 s loop of a small engine at idle; the game raises its pitch with the revs
+  Sounds/Thunder  a 3.5 s rumble: a sharp crack, then low rolling noise that fades
 """
 
 import math
@@ -109,6 +110,27 @@ def engine():
     return buf
 
 
+def thunder():
+    """Low-passed noise: the crack is the first 0.15 s left bright, the roll swells and dies away."""
+    length = 3.5
+    buf = [0.0] * int(length * RATE)
+    state = 20261222
+    low = 0.0
+    lower = 0.0
+    for i in range(len(buf)):
+        t = i / RATE
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        v = state / 0x3FFFFFFF - 1.0
+        low += (v - low) * 0.08  # one-pole low-pass: the rumble
+        lower += (low - lower) * 0.05
+        crack = v * math.exp(-t * 30) * 0.6
+        roll = lower * 9.0 * (1 - math.exp(-t * 6)) * math.exp(-t * 0.9)
+        # Slow beats give the roll its rolling.
+        roll *= 0.7 + 0.3 * math.sin(2 * math.pi * 1.3 * t) * math.sin(2 * math.pi * 0.45 * t + 1)
+        buf[i] = crack + roll
+    return buf
+
+
 def write(path, samples):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     peak = max(1e-6, max(abs(s) for s in samples))
@@ -127,6 +149,7 @@ def main():
     write(os.path.join(out, "Music", "Game.wav"), game_music())
     write(os.path.join(out, "Sounds", "Click.wav"), click())
     write(os.path.join(out, "Sounds", "Engine.wav"), engine())
+    write(os.path.join(out, "Sounds", "Thunder.wav"), thunder())
 
 
 if __name__ == "__main__":

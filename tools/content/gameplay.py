@@ -6,7 +6,9 @@ world is one large plane of forbidden ground (tag "Finish"): cargo must never to
 """
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
+import traffic
 import visuals
+import weather
 
 MISSIONS = 40
 WORLD_CORNER = (-400.0, 0.0, -700.0)
@@ -195,7 +197,8 @@ def gameplay_scene(mode):
             tag="Finish_Point"),
         positions("PlayerPositions", start_of),
         positions("FinishPositions", finish_of),
-        obj("Traffic", [comp("AIContoller")]),
+        obj("Traffic", [comp("AIContoller", vehiclesTemplates=traffic.vehicle_templates(),
+                             humansTemplates=traffic.human_templates()), comp("TrafficSpawner")]),
         obj("Camera", [comp("VehicleCamera")] + visuals.camera_components(), position=[0, 5, -10]),
         canvas("Canvas", [hud(), pause_panel(), complete_panel(), failed_panel(), message_panel(), rate_panel(),
                           weather_panel()]),
@@ -204,6 +207,7 @@ def gameplay_scene(mode):
         objects.append(obj("Weather", [comp("WeatherSet", rainToggle="Canvas/WeatherPanel/Rain",
                                             lightningToggle="Canvas/WeatherPanel/Lightning",
                                             dropdown="Canvas/WeatherPanel/Preset")]))
+    objects.append(weather.effects())
     objects += visuals.scene_objects(mode)
     return {"objects": objects}
 

@@ -14,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ui  # noqa: E402
 import scenes  # noqa: E402
+import rider  # noqa: E402
+import traffic  # noqa: E402
 
 
 def dumps(value, indent=0):
@@ -40,11 +42,15 @@ def write(root, relative, data):
         f.write(dumps(data) + "\n")
 
 
+def all_files():
+    return scenes.all_files() + rider.files() + traffic.files()
+
+
 def main():
     default_root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
     if sys.argv[1:] == ["--check"]:
         stale = []
-        for relative, data in scenes.all_files():
+        for relative, data in all_files():
             path = os.path.join(default_root, relative)
             current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
             if current != dumps(data) + "\n":
@@ -53,7 +59,7 @@ def main():
             print("content/" + relative + " differs from what tools/content/generate.py writes")
         sys.exit(1 if stale else 0)
     root = sys.argv[1] if len(sys.argv) > 1 else default_root
-    for relative, data in scenes.all_files():
+    for relative, data in all_files():
         write(root, relative, data)
 
 

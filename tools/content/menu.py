@@ -77,8 +77,20 @@ def main_menu_panel():
         button("Play", "PLAY", p, "PlayClick", (0.5, 0.42), (0, 0), (520, 160), GREEN, 80),
         button("RateUs", "RATE US", p, "RateUsClick", (0.5, 0.2), (-300, 0), (420, 120)),
         button("MoreGames", "MORE GAMES", p, "MoreGameClick", (0.5, 0.2), (300, 0), (420, 120), BLUE),
-        obj("Poster", [rect((0, 0), None, (230, 250), (360, 300)), comp("RawImage")], active=False),
+        # Hidden until the first poster of another game has arrived.
+        obj("Poster", [rect((0, 0), None, (230, 250), (360, 300)), comp("RawImage"),
+                       comp("Button", onClick=[on(p, "PosterClick")])], active=False),
     ], shown=True, posterObj=p + "/Box/Poster", posterImage=p + "/Box/Poster")
+
+
+def marketing_panel():
+    """The promoted game's pop-up: its poster, which opens its store page, and a close button."""
+    p = CANVAS + "MarketingPanel"
+    return overlay_panel("MarketingPanel", "MarketingPanel", [
+        obj("Poster", [rect((0.5, 0.5), None, (0, 0), (1000, 660)), comp("RawImage"),
+                       comp("Button", onClick=[on(p, "PosterClick")])]),
+        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED),
+    ], rawImage=p + "/Box/Poster")
 
 
 def stat_bar(name, label, y):
@@ -222,7 +234,8 @@ def setting_panel():
 def splash_scene():
     menu = {"mainPanel": "TopBar", "mainMenuPanel": "MainMenuPanel", "garagePanel": "GaragePanel",
             "modePanel": "ModePanel", "missionPanel": "MissionPanel", "settingPanel": "SettingPanel",
-            "shopPanel": "ShopPanel", "message_Panel": "MessagePanel", "rateUs_Panel": "RatePanel"}
+            "shopPanel": "ShopPanel", "marketingPanel": "MarketingPanel", "message_Panel": "MessagePanel",
+            "rateUs_Panel": "RatePanel"}
     return {"objects": [
         {"prefab": "Audio/MusicHolder"},
         obj("UIManager", [comp("UIManager", **{field: CANVAS + name for field, name in menu.items()})]),
@@ -235,6 +248,7 @@ def splash_scene():
             top_bar(),
             shop_panel(),
             setting_panel(),
+            marketing_panel(),
             message_panel(),
             rate_panel(),
         ]),

@@ -284,6 +284,13 @@ def panel():
     return paint(w, h, [Layer(rounded_box(w / 2, h / 2, w / 2 - 3, h / 2 - 3, 24), (1, 1, 1, 1), soft=2.5)])
 
 
+def dot():
+    """A white disc with a dark rim, tinted by its colour: the minimap's markers."""
+    w = 32
+    return paint(w, w, [Layer(circle(w / 2, w / 2, w / 2 - 1), (0.1, 0.1, 0.1, 0.9)),
+                        Layer(circle(w / 2, w / 2, w / 2 - 4), (1, 1, 1, 1))])
+
+
 def sprites():
     left = arrow_left()
     return {
@@ -294,6 +301,7 @@ def sprites():
         "wheel": wheel(),
         "button": button(),
         "panel": panel(),
+        "dot": dot(),
     }
 
 

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 
 namespace th {
 
@@ -10,6 +11,7 @@ AnimationSystem::~AnimationSystem() {
 
 void AnimationSystem::Animate(float deltaTime) {
     Animation::AdvanceAll(deltaTime);
+    Animator::IkPassAll();
 }
 
 } // namespace th

@@ -1,7 +1,9 @@
 #pragma once
-// Advances the enabled Animations in the animate phase, on game time (frozen at time scale 0).
+// Advances the enabled Animations in the animate phase, on game time (frozen at time scale 0),
+// then runs the Animators' IK pass (every frame, also at time scale 0).
 // Whoever sets up the engine adds one: `AnimationSystem anim; engine.AddSystem(&anim);` (it
-// removes itself when destroyed). Without it clips only show their first frame.
+// removes itself when destroyed). Without it clips only show their first frame
+// and no IK pass runs.
 
 #include "engine/core/Engine.h"
 

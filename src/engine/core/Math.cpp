@@ -82,4 +82,17 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
 }
 
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+    Vector3 a = from.Normalized(), b = to.Normalized();
+    if (a == Vector3::Zero() || b == Vector3::Zero()) return Identity();
+    float dot = Vector3::Dot(a, b);
+    if (dot < -0.999999f) {
+        // Opposite: half a turn about any axis at right angles to `from`.
+        Vector3 axis = Vector3::Cross(a, std::fabs(a.x) < 0.9f ? Vector3::Right() : Vector3::Up());
+        return AngleAxis(180, axis);
+    }
+    Vector3 c = Vector3::Cross(a, b);
+    return Quaternion{c.x, c.y, c.z, 1 + dot}.Normalized();
+}
+
 } // namespace th

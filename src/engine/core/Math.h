@@ -73,6 +73,8 @@ struct Quaternion {
     Quaternion Normalized() const;
     static float Angle(Quaternion a, Quaternion b); // degrees between two rotations
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // The shortest turn that points `from` along `to` (identity when either is zero).
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

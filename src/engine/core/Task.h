@@ -4,9 +4,11 @@
 //     co_await task;                  // resumes in the first frame after it is done
 //     use(task->Result());
 // The worker shares only the task record with the main thread; the result is read on the main
-// thread once IsDone() is true.
+// thread once IsDone() is true. Workers are detached; BackgroundWorkRunning() counts those not
+// yet finished, so shutdown (and a test's clean-up) can wait for the last one to leave.
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +16,22 @@
 #include <type_traits>
 
 namespace th {
+
+namespace detail {
+inline std::atomic<int> backgroundWork{0};
+} // namespace detail
+
+inline int BackgroundWorkRunning() { return detail::backgroundWork.load(std::memory_order_acquire); }
+
+// Waits (blocking, for shutdown) until no worker is running or `limit` has passed; true when idle.
+inline bool WaitForBackgroundWork(std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (BackgroundWorkRunning() > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 template <class T> class Task {
 public:
@@ -35,14 +53,25 @@ private:
 template <class F> auto RunInBackground(F work) -> std::shared_ptr<Task<std::invoke_result_t<F>>> {
     using T = std::invoke_result_t<F>;
     auto task = std::make_shared<Task<T>>();
-    std::thread([task, work = std::move(work)]() mutable {
-        try {
-            task->value_.emplace(work());
-        } catch (...) {
-            task->error_ = std::current_exception();
-        }
-        task->done_.store(true, std::memory_order_release);
-    }).detach();
+    detail::backgroundWork.fetch_add(1, std::memory_order_acq_rel);
+    try {
+        std::thread([task, work = std::move(work)]() mutable {
+            {
+                // The work's captures die at the end of this block, before the count goes down.
+                F job = std::move(work);
+                try {
+                    task->value_.emplace(job());
+                } catch (...) {
+                    task->error_ = std::current_exception();
+                }
+            }
+            task->done_.store(true, std::memory_order_release);
+            detail::backgroundWork.fetch_sub(1, std::memory_order_acq_rel);
+        }).detach();
+    } catch (...) {
+        detail::backgroundWork.fetch_sub(1, std::memory_order_acq_rel);
+        throw;
+    }
     return task;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/StreakPass.h"
 #include "engine/render/gl/UiPass.h"
 #include "engine/render/gl/WorldPass.h"
 #include "engine/ui/Screen.h"
@@ -79,6 +80,7 @@ struct GlRenderer::Impl {
     gl::Meshes meshes;
     gl::Textures textures;
     gl::WorldPass world{meshes, textures};
+    gl::StreakPass streaks;
     gl::UiPass ui{textures};
     Target scene;   // the world, multisampled, at the resolution scale
     Target resolve; // the world resolved, when it is smaller than the window
@@ -123,7 +125,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, s
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(settings);
-    if (!impl->world.Init(error) || !impl->ui.Init(settings.contentDir, error)) return nullptr;
+    if (!impl->world.Init(error) || !impl->streaks.Init(error) || !impl->ui.Init(settings.contentDir, error))
+        return nullptr;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -188,6 +191,7 @@ void GlRenderer::Render() {
         camera->aspect = float(w) / float(h);
         glClear(GL_DEPTH_BUFFER_BIT);
         m.world.Draw(*camera, m.drawn);
+        m.streaks.Draw(*camera);
     }
     std::sort(m.drawn.begin(), m.drawn.end());
     m.drawn.erase(std::unique(m.drawn.begin(), m.drawn.end()), m.drawn.end());

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/net/UrlOpener.h"
 #include "game/menu/ClickSound.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainPanel.h"
@@ -12,7 +13,28 @@
 
 namespace th {
 
-void MainMenuPanel::Start() { anim = gameObject().GetComponent<Animation>(); }
+namespace {
+constexpr float kPosterSeconds = 3;
+} // namespace
+
+void MainMenuPanel::Start() {
+    anim = gameObject().GetComponent<Animation>();
+    StartRoutine(ShowPoster());
+}
+
+Routine MainMenuPanel::ShowPoster() {
+    for (;;) {
+        co_await WaitUntil{[] {
+            return GoogleMobileAdsDemoScript::Instance && GoogleMobileAdsDemoScript::Instance->randomGameTexture;
+        }};
+        GoogleMobileAdsDemoScript& hub = *GoogleMobileAdsDemoScript::Instance;
+        if (posterObj) posterObj->SetActive(true);
+        if (posterImage) posterImage->texture = hub.randomGameTexture;
+        posterLink = hub.randomGame ? hub.randomGame->randomGameUrl : std::string();
+        co_await WaitForSeconds{kPosterSeconds};
+        if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->GetMarketingGame();
+    }
+}
 
 void MainMenuPanel::ShowPanel() {
     if (MainPanel* bar = UIManager::TopBar()) {
@@ -43,12 +65,15 @@ void MainMenuPanel::MoreGameClick() {
     else Log::Warning("No services hub in this run; the developer's page cannot be opened");
 }
 
+void MainMenuPanel::PosterClick() { UrlOpener::Open(posterLink); }
+
 void MainMenuPanel::Reflect(Fields& f) {
     f("posterObj", posterObj);
     f("posterImage", posterImage);
     f.Handler("PlayClick", &MainMenuPanel::PlayClick);
     f.Handler("RateUsClick", &MainMenuPanel::RateUsClick);
     f.Handler("MoreGameClick", &MainMenuPanel::MoreGameClick);
+    f.Handler("PosterClick", &MainMenuPanel::PosterClick);
 }
 
 } // namespace th

@@ -11,6 +11,7 @@
 #include "game/menu/RateUs_Panel.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
+#include "game/promo/MarketingPanel.h"
 #include "game/state/FirstRun.h"
 #include "game/state/PrefKeys.h"
 
@@ -40,6 +41,7 @@ void UIManager::Reflect(Fields& f) {
     f("missionPanel", missionPanel);
     f("settingPanel", settingPanel);
     f("shopPanel", shopPanel);
+    f("marketingPanel", marketingPanel);
     f("message_Panel", message_Panel);
     f("rateUs_Panel", rateUs_Panel);
 }

@@ -11,6 +11,7 @@ namespace th {
 class GaragePanel;
 class MainMenuPanel;
 class MainPanel;
+class MarketingPanel;
 class Message_Panel;
 class MissionPanel;
 class ModePanel;
@@ -32,6 +33,7 @@ public:
     Ref<MissionPanel> missionPanel;
     Ref<SettingPanel> settingPanel;
     Ref<ShopPanel> shopPanel;
+    Ref<MarketingPanel> marketingPanel;
     Ref<Message_Panel> message_Panel;
     Ref<RateUs_Panel> rateUs_Panel;
 

@@ -6,13 +6,19 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/core/Task.h"
+#include "engine/net/Reachability.h"
+#include "engine/net/TextureRequest.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/net/WebRequest.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/LevelFailedPanel.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/Message_Panel.h"
 #include "game/menu/UIManager.h"
+#include "game/promo/API.h"
+#include "game/promo/MarketingPanel.h"
 #include "game/services/RewardedVideos.h"
 #include "game/state/PrefKeys.h"
 #include "packages/appservices/Analytics.h"
@@ -29,6 +35,32 @@ namespace {
 constexpr const char* kNoVideo = "Video is not Available, Please try after sometime.";
 constexpr const char* kEngineVersion = "Trailhaul engine 1.0";
 constexpr int kMenuReward = 100;
+constexpr float kSyncDelaySeconds = 1;
+
+// The export is three short values; anything much longer is not what we asked for.
+WebRequestSettings ExportLimits() {
+    WebRequestSettings settings;
+    settings.connectTimeoutSeconds = 10;
+    settings.totalTimeoutSeconds = 20;
+    settings.maxBodyBytes = 64 << 10;
+    return settings;
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == ',') pieces.emplace_back();
+        else pieces.back() += c;
+    }
+    return pieces;
+}
+
+std::string Trimmed(const std::string& text) {
+    constexpr const char* kWhite = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+}
 } // namespace
 
 void ShowRewardedVideo() {
@@ -44,6 +76,9 @@ void GoogleMobileAdsDemoScript::Awake() {
     Instance = this;
     appKey = Settings::GetString("ads.appKey");
     applink = Settings::GetString("store.gamePage");
+    base_urlget = Settings::GetString("promo.exportAddress");
+    feedHost = Settings::GetString("promo.feedHost");
+    gameURL = GameURL(Settings::GetString("promo.spreadsheetId"), applink);
     DontDestroyOnLoad(&gameObject());
 }
 
@@ -98,7 +133,80 @@ void GoogleMobileAdsDemoScript::RateUs() { UrlOpener::Open(applink); }
 
 void GoogleMobileAdsDemoScript::MoreGames() { UrlOpener::Open(Settings::GetString("store.developerPage")); }
 
-void GoogleMobileAdsDemoScript::GetData() { Log::Info("Cross-promotion data requested"); }
+void GoogleMobileAdsDemoScript::GetData() {
+    Log::Info("Cross-promotion data requested");
+    // A deployment without the addresses has the posters off, and says so now rather than from
+    // a failing request later.
+    if (base_urlget.empty()) Log::Info("No promoted-game export address (setting promo.exportAddress): no pop-up poster");
+    else StartRoutine(GetAllData());
+    if (feedHost.empty() || gameURL.spreadsheetId.empty())
+        Log::Info("No game list spreadsheet (settings promo.feedHost, promo.spreadsheetId): no rotating poster");
+    else StartRoutine(GetMarketingData());
+}
+
+Routine GoogleMobileAdsDemoScript::GetAllData() {
+    auto request = WebRequest::Get(base_urlget, ExportLimits());
+    co_await request;
+    if (request->result() != WebResult::Success) {
+        Log::Info("Error : " + request->error());
+        Log::Info("Not Connected");
+        co_return;
+    }
+    MainString = request->text();
+    if (MainString.empty()) co_return;
+    // Commas only: the three values sit in one cell, comma-separated. Put in three cells, they
+    // come out tab-separated and make a single piece.
+    splitedString = SplitAtCommas(MainString);
+    if (splitedString.size() < 3) {
+        Log::Warning("The promoted-game export holds " + std::to_string(splitedString.size()) +
+                     " comma-separated value(s) instead of poster, store page and name; no pop-up");
+        co_return;
+    }
+    texturelinkURL = Trimmed(splitedString[0]);
+    applinkURL = Trimmed(splitedString[1]);
+    marketingAppName = Trimmed(splitedString[2]);
+    StartRoutine(GetTexture());
+}
+
+Routine GoogleMobileAdsDemoScript::GetTexture() {
+    auto request = TextureRequest::Get(texturelinkURL);
+    co_await request;
+    if (request->result() != WebResult::Success) {
+        Log::Warning("error:" + request->error());
+        co_return;
+    }
+    marketingTexture = request->texture();
+    if (UIManager::manager && applinkURL != applink && UIManager::manager->marketingPanel)
+        UIManager::manager->marketingPanel->ShowPanel(marketingTexture);
+}
+
+Routine GoogleMobileAdsDemoScript::GetMarketingData() {
+    co_await WaitForSeconds{kSyncDelaySeconds};
+    if (!Reachability::IsReachable()) co_return;
+    // The worker fills a copy; the list is taken back here, on the main thread, once it is done.
+    auto sync = RunInBackground([list = gameURL, host = feedHost]() mutable {
+        API::Sync(list, host);
+        return list;
+    });
+    co_await sync;
+    gameURL = std::move(sync->Result());
+    GetMarketingGame();
+}
+
+void GoogleMobileAdsDemoScript::GetMarketingGame() {
+    if (gameURL.gameURL.empty()) return;
+    randomGameTexture = Texture{};
+    StartRoutine(GetGame());
+}
+
+Routine GoogleMobileAdsDemoScript::GetGame() {
+    randomGame = gameURL.RandomGame();
+    if (!randomGame || randomGame->randomImageGameUrl.empty()) co_return;
+    auto request = TextureRequest::Get(randomGame->randomImageGameUrl);
+    co_await request;
+    if (request->error().empty()) randomGameTexture = request->texture();
+    else Log::Warning("error:" + request->error());
+}
 
 void GoogleMobileAdsDemoScript::LogEvent(const std::string& eventname, const std::string& eventAction,
                                          const std::string& eventLabel, int) {

@@ -1,5 +1,6 @@
 #include "packages/appservices/DependencyCheck.h"
 
+#include "engine/core/Task.h"
 #include "engine/io/Settings.h"
 #include "engine/io/UserData.h"
 
@@ -80,10 +81,11 @@ std::shared_ptr<PendingCheck> CheckAndFixDependenciesAsync() {
     if (!forcedName.empty()) forced = StatusFromName(forcedName).value_or(DependencyStatus::UnavailableInvalid);
     auto delay = std::chrono::duration<double>(Settings::GetNumber("appServices.checkSeconds", 0.2));
     std::string dataDir = UserDataDir();
-    std::thread([pending, forced, delay, dataDir] {
+    RunInBackground([pending, forced, delay, dataDir] {
         std::this_thread::sleep_for(delay);
         pending->Complete(forced.value_or(Examine(dataDir)));
-    }).detach();
+        return true;
+    });
     return pending;
 }
 

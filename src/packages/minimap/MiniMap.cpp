@@ -1,6 +1,12 @@
 #include "packages/minimap/MiniMap.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+#include "packages/traffic/TrafficAgent.h"
+#include "packages/vehicle/Route.h"
+
+#include <cmath>
 
 namespace th::minimap {
 namespace {
@@ -14,7 +20,9 @@ PositionConversion& Conversion() {
 
 } // namespace
 
-void MiniMap::SetPositionConversion(PositionConversion conversion) { Conversion() = std::move(conversion); }
+void MiniMap::SetPositionConversion(PositionConversion conversion) {
+    Conversion() = std::move(conversion);
+}
 
 Vector3 MiniMap::MapPosition(Vector3 world) const {
     Vector3 centre = target_ ? target_->transform().position() : Vector3{};
@@ -23,10 +31,93 @@ Vector3 MiniMap::MapPosition(Vector3 world) const {
     return Conversion()(view, mapWidth, mapHeight);
 }
 
+void MiniMap::Add(MarkerKind kind, Vector3 world) {
+    Vector3 map = MapPosition(world);
+    if (std::fabs(map.x) > mapWidth / 2 || std::fabs(map.y) > mapHeight / 2) return;
+    markers_.push_back({kind, world, map});
+}
+
+void MiniMap::Collect() {
+    markers_.clear();
+    if (!target_) return;
+    if (const vehicle::Route* route = vehicle::Route::Current(); route && route->points().size() > 1) {
+        float length = route->length();
+        for (float d = 0; d < length; d += std::max(0.5f, routeSpacing))
+            Add(MarkerKind::Route, route->PointAt(d));
+        Add(MarkerKind::Route, route->points().back());
+    }
+    if (!finish_)
+        for (GameObject* root : Engine::Current().activeScene().RootObjects())
+            if (root->CompareTag(finishTag)) finish_ = root;
+    if (finish_) Add(MarkerKind::Finish, finish_->transform().position());
+    for (const traffic::TrafficAgent* agent : traffic::TrafficAgent::All())
+        Add(agent->gameObject().CompareTag(humanTag) ? MarkerKind::Human : MarkerKind::Vehicle,
+            agent->transform().position());
+    Add(MarkerKind::Target, target_->transform().position());
+}
+
+Color MiniMap::ColorOf(MarkerKind kind) const {
+    switch (kind) {
+    case MarkerKind::Route:
+        return routeColor;
+    case MarkerKind::Finish:
+        return finishColor;
+    case MarkerKind::Vehicle:
+        return vehicleColor;
+    case MarkerKind::Human:
+        return humanColor;
+    case MarkerKind::Target:
+        break;
+    }
+    return targetColor;
+}
+
+void MiniMap::Lay() {
+    // Markers destroyed from outside (a scene tool, say) are made afresh.
+    std::erase_if(widgets_, [](const Widget& w) { return !w.rect || !w.image; });
+    while (widgets_.size() < markers_.size()) {
+        GameObject* child =
+            Engine::Current().CreateObject("Marker " + std::to_string(widgets_.size()), &transform());
+        auto* rect = child->AddComponent<UiRect>();
+        auto* image = child->AddComponent<Image>();
+        image->sprite = "ui/dot";
+        image->raycastTarget = false;
+        widgets_.push_back({rect, image});
+    }
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        Widget& w = widgets_[i];
+        if (i >= markers_.size()) {
+            w.image->color.a = 0; // left out of drawing, kept for a later frame
+            continue;
+        }
+        const Marker& m = markers_[i];
+        float size = m.kind == MarkerKind::Route    ? markerSize * 0.5f
+                     : m.kind == MarkerKind::Finish ? markerSize * 1.5f
+                                                    : markerSize;
+        w.rect->anchoredPosition = {m.map.x, m.map.y};
+        w.rect->sizeDelta = {size, size};
+        w.image->color = ColorOf(m.kind);
+    }
+}
+
+void MiniMap::LateUpdate() {
+    Collect();
+    Lay();
+}
+
 void MiniMap::Reflect(Fields& f) {
     f("viewSize", viewSize);
     f("mapWidth", mapWidth);
     f("mapHeight", mapHeight);
+    f("routeSpacing", routeSpacing);
+    f("markerSize", markerSize);
+    f("finishTag", finishTag);
+    f("humanTag", humanTag);
+    f("routeColor", routeColor);
+    f("finishColor", finishColor);
+    f("vehicleColor", vehicleColor);
+    f("humanColor", humanColor);
+    f("targetColor", targetColor);
 }
 
 } // namespace th::minimap

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace th::test {
 namespace {
 
@@ -95,6 +97,19 @@ TEST(EulerAngles, RoundTripThroughQuaternions) {
     Vector3 f = Quaternion::Euler({0, 90, 0}) * Vector3::Forward();
     EXPECT_NEAR(f.x, 1, 1e-5f);
     EXPECT_NEAR(f.z, 0, 1e-5f);
+}
+
+TEST(FromToRotation, PointsOneDirectionAlongAnotherEvenWhenOpposite) {
+    const std::pair<Vector3, Vector3> cases[] = {
+        {{0, 0, 1}, {1, 0, 0}}, {{0, 2, 0}, {0, 0, -3}}, {{1, 1, 0}, {1, 1, 0}},
+        {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-4, 0, 0}}, {{0.3f, -0.5f, 0.8f}, {-0.2f, 0.9f, 0.1f}}};
+    for (auto [from, to] : cases) {
+        Vector3 turned = Quaternion::FromToRotation(from, to) * from;
+        EXPECT_NEAR(Vector3::Distance(turned.Normalized(), to.Normalized()), 0, 1e-5f)
+            << from.x << "," << from.y << "," << from.z << " -> " << to.x << "," << to.y << "," << to.z;
+        EXPECT_NEAR(turned.Length(), from.Length(), 1e-5f);
+    }
+    EXPECT_EQ(Quaternion::FromToRotation({}, {1, 0, 0}), Quaternion::Identity());
 }
 
 } // namespace

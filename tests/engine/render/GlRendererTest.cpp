@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StreakRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
@@ -198,6 +199,40 @@ TEST_F(GlRendererTest, OnlyTheOutsideOfAMeshIsDrawn) {
         EXPECT_EQ(centre[0] > centre[2], c.red) << c.name;
         stbi_image_free(pixels);
     }
+}
+
+TEST_F(GlRendererTest, StreaksAreDrawnOverTheSkyAndHiddenBehindNearerThings) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0, 0, 0.5f, 1};
+    env->fogDensity = 0;
+    // A wall on the left half of the view, 5 m ahead; bright streaks 20 m ahead, across the
+    // whole view, so the wall hides their left half.
+    MakeBox("Wall", {-2.5f, 0, 5}, {0.1f, 0.1f, 0.1f, 1})->size = {5, 10, 0.2f};
+    engine->activeScene().Find("Wall")->GetComponent<MeshRenderer>()->UpdateBounds();
+    auto* rain = engine->CreateObject("Rain")->AddComponent<StreakRenderer>();
+    rain->color = {1, 1, 0, 1};
+    for (int i = -40; i <= 40; ++i)
+        rain->streaks.push_back({{float(i) * 0.25f, -3, 20}, {float(i) * 0.25f, 3, 20}});
+    Step();
+
+    std::string path = (content / "streaks.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    auto yellowIn = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = h / 2 - 10; y < h / 2 + 10; ++y)
+            for (int x = x0; x < x1; ++x) {
+                stbi_uc* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                count += p[0] > 120 && p[1] > 120 && p[2] < 100;
+            }
+        return count;
+    };
+    EXPECT_GT(yellowIn(w / 2 + 20, w - 20), 50) << "streaks over the sky on the right";
+    EXPECT_EQ(yellowIn(20, w / 2 - 20), 0) << "none through the wall on the left";
+    stbi_image_free(pixels);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "game/promo/Sheet.h"
 
+#include "CellData.h"
+
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +16,6 @@
 
 namespace th::test {
 namespace {
-
-struct CellData {
-    uint32_t row;
-    uint32_t column;
-    std::string value;
-};
-
-// A1-style name, as the feed titles its cells.
-std::string CellName(uint32_t row, uint32_t column) {
-    std::string letters;
-    for (uint32_t c = column; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row);
-}
-
-std::vector<sheets::CellEntry> Cells(const std::vector<CellData>& data) {
-    std::vector<sheets::CellEntry> cells;
-    for (const CellData& s : data)
-        cells.emplace_back(s.row, s.column, s.value, CellName(s.row, s.column));
-    return cells;
-}
 
 std::vector<int32_t> Indices(const std::vector<Row>& rows) {
     std::vector<int32_t> result;

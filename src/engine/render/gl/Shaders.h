@@ -3,6 +3,7 @@
 //   Lit   meshes: sun or moon, ambient, up to four spot lights, exponential-squared fog
 //   Sky   a full-screen triangle at the far plane: gradient, sun or moon disc, stars
 //   Blob  a soft dark disc on the ground under a body
+//   Streak  flat-coloured lines (StreakRenderer)
 
 namespace th::gl {
 
@@ -12,6 +13,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
+extern const char* const kStreakVertex;
+extern const char* const kStreakFragment;
 
 constexpr int kMaxSpots = 4;
 

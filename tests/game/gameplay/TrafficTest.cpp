@@ -1,0 +1,204 @@
+// Traffic in a gameplay-like scene: the package's spawner and agents with the game's
+// controller, look-ahead triggers and removal, over the shipped traffic templates and a road
+// network written by the test.
+
+#include "GameFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/AIContoller.h"
+#include "game/gameplay/DestroyGameObject.h"
+#include "packages/traffic/TrafficAgent.h"
+#include "packages/traffic/TrafficSpawner.h"
+
+#include <cmath>
+
+namespace th::test {
+namespace {
+
+// A 1.2 km straight road along +Z, a square loop road beside it and a footpath along the road.
+constexpr const char* kRoads = R"({"roads": [
+    {"name": "Straight", "points": [[0, 0, -600], [0, 0, 0], [0, 0, 600]], "loop": false, "width": 6.0},
+    {"name": "Square", "points": [[60, 0, -100], [160, 0, -100], [160, 0, 100], [60, 0, 100]], "loop": true, "width": 6.0}],
+  "footpaths": [{"name": "Verge", "points": [[-8, 0, -600], [-8, 0, 600]], "loop": false}]})";
+
+class TrafficTest : public GameTest {
+public:
+    TrafficTest() {
+        for (const auto& file :
+             std::filesystem::directory_iterator(ShippedContent() + "/resources/Traffic")) {
+            std::filesystem::create_directories(content / "resources/Traffic");
+            std::filesystem::copy_file(file.path(), content / "resources/Traffic" / file.path().filename());
+        }
+    }
+    void WriteRoads(const std::string& json) {
+        std::filesystem::create_directories(content / "resources/World");
+        std::ofstream(content / "resources/World/Roads.json") << json;
+    }
+    // The controller with the shipped templates, its spawner and a player object.
+    void OpenTrafficScene(int maxVehicles, int maxHumans,
+                          const std::string& player = R"({"name": "Player"})") {
+        WriteScene("S", R"({"objects": [
+            {"name": "Traffic", "components": [
+                {"type": "AIContoller", "maxVehicles": )" +
+                            std::to_string(maxVehicles) + R"(, "maxHumans": )" + std::to_string(maxHumans) +
+                            R"(,
+                 "vehiclesTemplates": ["Traffic/Car_0", "Traffic/Car_1", "Traffic/Car_2", "Traffic/Pickup_0"],
+                 "humansTemplates": ["Traffic/Walker_0", "Traffic/Walker_1"]},
+                {"type": "TrafficSpawner", "spawnInterval": 0.05}]},
+            )" + player + "]}");
+        ASSERT_TRUE(engine().OpenScene("S"));
+        controller = Find<AIContoller>("Traffic");
+        spawner = Find<traffic::TrafficSpawner>("Traffic");
+        playerObject = engine().activeScene().Find("Player");
+        controller->player = &playerObject->transform();
+    }
+    std::vector<GameObject*> Tagged(const char* tag) {
+        std::vector<GameObject*> out;
+        for (GameObject* root : engine().activeScene().RootObjects())
+            if (root->CompareTag(tag)) out.push_back(root);
+        return out;
+    }
+
+    AIContoller* controller = nullptr;
+    traffic::TrafficSpawner* spawner = nullptr;
+    GameObject* playerObject = nullptr;
+};
+
+TEST_F(TrafficTest, LimitsHoldAndEveryRemovedCarIsCountedOutOnce) {
+    WriteRoads(kRoads);
+    OpenTrafficScene(4, 3);
+    std::vector<Ref<GameObject>> seen;
+    auto known = [&](GameObject* car) {
+        for (auto& s : seen)
+            if (s.Get() == car) return true;
+        return false;
+    };
+    // The player rides up the road at 20 m/s, leaving cars behind to be removed and replaced.
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        Vector3 at{0, 0, -500 + 20.0f * float(frame) / 60.0f};
+        playerObject->transform().SetPosition(at);
+        Step(1);
+        std::vector<GameObject*> cars = Tagged("Vehicle");
+        ASSERT_LE(int(cars.size()), controller->maxVehicles) << "frame " << frame;
+        ASSERT_LE(int(Tagged("Human").size()), controller->maxHumans) << "frame " << frame;
+        int counted = 0;
+        for (GameObject* car : cars) {
+            if (!known(car)) {
+                seen.emplace_back(car);
+                float away =
+                    std::hypot(car->transform().position().x - at.x, car->transform().position().z - at.z);
+                EXPECT_GE(away, spawner->minSpawnDistance - 1) << "spawned too close";
+                EXPECT_LE(away, spawner->maxSpawnDistance + 1) << "spawned too far";
+            }
+            if (!car->GetComponent<DestroyGameObject>()->isDestroy) ++counted;
+        }
+        ASSERT_EQ(controller->currentVehicles, counted)
+            << "frame " << frame << ": one count per car not yet removed";
+    }
+    int removed = int(std::count_if(seen.begin(), seen.end(), [](const Ref<GameObject>& r) { return !r; }));
+    EXPECT_GE(removed, 4) << "cars left behind are removed";
+    EXPECT_GT(int(seen.size()), controller->maxVehicles) << "and replaced near the player";
+    EXPECT_EQ(controller->currentHumans, 3)
+        << "pedestrians are spawned up to their limit and never counted out";
+    std::vector<GameObject*> walkers = Tagged("Human");
+    EXPECT_EQ(walkers.size(), 3u);
+    for (GameObject* walker : walkers)
+        EXPECT_LT(Vector3::Distance(walker->transform().position(), playerObject->transform().position()),
+                  spawner->recycleDistance + 10)
+            << "left behind, they were walked over to the player again";
+}
+
+TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
+    WriteRoads(kRoads);
+    OpenTrafficScene(1, 0, R"({"name": "Player", "tag": "Player", "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1.5, 2]}]})");
+    Seconds(0.3, 0.02);
+    ASSERT_EQ(Tagged("Vehicle").size(), 1u);
+    GameObject* car = Tagged("Vehicle").front();
+    Ref<GameObject> carRef(car);
+    auto* agent = car->GetComponent<traffic::TrafficAgent>();
+    spawner->SetEnabled(false);
+    Seconds(0.5, 0.02);
+    EXPECT_FALSE(agent->braking) << "its own body never fills its look-ahead";
+    EXPECT_FLOAT_EQ(agent->speed(), agent->cruiseSpeed);
+
+    // The player stands in the car's lane 20 m ahead: it brakes to a stop short of him.
+    Vector3 ahead = car->transform().position() + car->transform().forward() * 20 + Vector3{0, 0.75f, 0};
+    playerObject->transform().SetPosition(ahead);
+    Seconds(3, 0.02);
+    EXPECT_TRUE(agent->braking);
+    EXPECT_FLOAT_EQ(agent->speed(), 0);
+    EXPECT_GT(Vector3::Distance(car->transform().position(), ahead), 2.5f) << "stopped short";
+
+    // Gone again (off to the side, near enough that the car is not removed): it pulls away.
+    playerObject->transform().SetPosition(ahead + Vector3{-30, 0, 0});
+    Seconds(6, 0.02);
+    ASSERT_TRUE(carRef);
+    EXPECT_FALSE(agent->braking);
+    EXPECT_FLOAT_EQ(agent->speed(), agent->cruiseSpeed);
+
+    // An untagged loose crate does not stop it: the kinematic car shoves it aside.
+    GameObject* crate = engine().CreateObject("Crate");
+    crate->transform().SetPosition(car->transform().position() + car->transform().forward() * 6 +
+                                   Vector3{0, 1, 0});
+    crate->AddComponent<Rigidbody>()->SetMass(20);
+    crate->GetComponent<Rigidbody>()->SetUseGravity(false);
+    crate->AddComponent<BoxCollider>();
+    Vector3 before = crate->transform().position();
+    Seconds(1.5, 0.02);
+    ASSERT_TRUE(carRef);
+    EXPECT_FALSE(agent->braking);
+    EXPECT_GT(Vector3::Distance(crate->transform().position(), before), 1.0f);
+}
+
+TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
+    WriteRoads(kRoads);
+    OpenTrafficScene(0, 0);
+    Step(1);
+    const auto& network = spawner->network();
+    ASSERT_TRUE(network);
+    const traffic::TrafficPath& verge = network->footpaths.front();
+    traffic::TrafficAgent* walkers[2];
+    for (int i = 0; i < 2; ++i) {
+        walkers[i] = engine()
+                         .Instantiate(engine().LoadResource("Traffic/Walker_0"))
+                         ->GetComponent<traffic::TrafficAgent>();
+        // 10 m apart on the same line, facing each other.
+        walkers[i]->Follow(network, verge, 600 + (i ? 5.0f : -5.0f), i == 0, 0);
+    }
+    Seconds(4, 0.02);
+    EXPECT_TRUE(walkers[0]->braking && walkers[1]->braking) << "each stops for the other";
+    EXPECT_LT(walkers[0]->distance(), walkers[1]->distance());
+    Seconds(10, 0.02);
+    EXPECT_GT(walkers[0]->distance(), walkers[1]->distance()) << "and after a while they pass";
+}
+
+TEST_F(TrafficTest, WithoutARoadNetworkTheSceneRunsWithoutTrafficAndSaysSoOnce) {
+    struct Case {
+        const char* file; // null: no file at all
+        const char* says;
+    };
+    for (Case c :
+         {Case{nullptr, "not found"}, Case{"[1, 2]", "is not a JSON object"},
+          Case{R"({"roads": [{"points": [[0, 0]]}]})", "is not [x, y, z]"},
+          Case{R"({"roads": [{"name": 7, "points": [[0, 0, 0], [0, 0, 9]]}]})", "type must be string"}}) {
+        std::filesystem::remove_all(content / "resources/World");
+        if (c.file) WriteRoads(c.file);
+        LogCapture log;
+        OpenTrafficScene(4, 4);
+        Seconds(2, 0.05);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << (c.file ? c.file : "no file");
+        auto lines = log.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+            return l.text.starts_with("Traffic: ") && l.text.find(c.says) != std::string::npos &&
+                   l.text.ends_with("; this scene runs without traffic");
+        })) << (c.file ? c.file : "no file");
+        EXPECT_EQ(controller->currentVehicles + controller->currentHumans, 0);
+        EXPECT_TRUE(Tagged("Vehicle").empty());
+    }
+}
+
+} // namespace
+} // namespace th::test
