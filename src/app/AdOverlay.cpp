@@ -56,11 +56,13 @@ void DrawOverlay(std::vector<UiDrawItem>& out, Vector2 size) {
 
 } // namespace
 
-AdOverlay::AdOverlay(th::Input& input) : input_(input) {
+AdOverlay::AdOverlay(UiSystem& ui) : ui_(ui) {
     SetUiOverlay(DrawOverlay);
+    ui_.SetCover([] { return ads::RewardedVideoSdk::Get().overlay().visible; });
 }
 
 AdOverlay::~AdOverlay() {
+    ui_.SetCover(nullptr);
     SetUiOverlay(nullptr);
 }
 
@@ -76,7 +78,7 @@ void AdOverlay::Input() {
         return;
     }
     Rect close = CloseButtonRect(Screen::size());
-    for (const PointerEvent& e : input_.pointerEvents()) {
+    for (const PointerEvent& e : ui_.input().pointerEvents()) {
         if (e.pointerId != 0) continue;
         if (e.phase == PointerPhase::Down) pressed_ = close.Contains(e.position);
         if (e.phase == PointerPhase::Up) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/GameManager.h"
@@ -24,9 +25,14 @@ constexpr double kMissionTimeout = 600;
 // Start-up waits on the network and the app services, which answer in wall-clock time while
 // headless frames run far faster than real time, so this limit is on the wall clock.
 constexpr std::chrono::seconds kMenuTimeout{120};
+// Game seconds into the mission for its screenshot, and real seconds for the result panel to
+// open (it waits a moment after the finish, then animates in).
+constexpr float kMissionShot = 4;
+constexpr double kResultSettle = 2.5;
 } // namespace
 
-Autoplay::Autoplay(AutoplayChoice choice) : choice_(std::move(choice)) {
+Autoplay::Autoplay(AutoplayChoice choice, const GlRenderer* renderer)
+    : choice_(std::move(choice)), renderer_(renderer) {
     completedToken_ = GameManager::Completed.AddListener([this](float s) { result_ = {true, s}; });
     failedToken_ = GameManager::Failed.AddListener([this](float s) { result_ = {false, s}; });
 }
@@ -44,6 +50,10 @@ bool Autoplay::Press(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void Autoplay::Shoot(const std::string& stage) const {
+    if (Shooting()) renderer_->SaveScreenshot(choice_.screenshotDir + "/" + stage + ".png");
 }
 
 void Autoplay::Fail(const std::string& message) {
@@ -101,6 +111,7 @@ void Autoplay::Render() {
             return Fail("mission " + std::to_string(mission_) + " is locked; unlock it with trailhaul-prefs first");
         if (Prefs::GetInt(keys::BikeOwned(bike_)) != 1)
             return Fail("bike " + std::to_string(bike_) + " is not owned; buy it with trailhaul-prefs first");
+        Shoot("menu");
         if (Press("Canvas/MainMenuPanel/Box/Play")) next(Stage::Garage);
         return;
     }
@@ -111,10 +122,12 @@ void Autoplay::Render() {
             if (Press("Canvas/GaragePanel/Box/Right")) stageTime_ = now - kSettle + 0.2;
             return;
         }
+        Shoot("garage");
         if (Press("Canvas/GaragePanel/Box/Play")) next(Stage::Mode);
         return;
     case Stage::Mode:
         if (!settled()) return;
+        Shoot("mode");
         if (Press(choice_.mode == "Night" ? "Canvas/ModePanel/Box/Night" : "Canvas/ModePanel/Box/Day"))
             next(Stage::Missions);
         return;
@@ -123,6 +136,7 @@ void Autoplay::Render() {
         GameObject* list = engine.activeScene().Find("Canvas/MissionPanel/Box/Scroll/Content");
         Transform* entry = list ? list->transform().GetChild(mission_ - 1) : nullptr;
         Button* button = entry ? entry->gameObject().GetComponent<Button>() : nullptr;
+        Shoot("missions");
         if (!button || !button->Press()) return Fail("the entry of mission " + std::to_string(mission_) + " cannot be pressed");
         next(Stage::WaitMission);
         return;
@@ -135,12 +149,25 @@ void Autoplay::Render() {
         GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
         next(Stage::Driving);
         return;
-    case Stage::Driving:
-        if (result_) return Report(result_->first, result_->second);
-        if (GameManager::Manager && GameManager::Manager->controlPanel &&
-            GameManager::Manager->controlPanel->timer > kMissionTimeout)
-            Fail("no result after " + std::to_string(int(kMissionTimeout)) + " s of driving");
+    case Stage::Driving: {
+        if (result_) {
+            if (!Shooting()) return Report(result_->first, result_->second);
+            return next(Stage::Result);
+        }
+        float timer = GameManager::Manager && GameManager::Manager->controlPanel
+                          ? GameManager::Manager->controlPanel->timer
+                          : 0;
+        if (!shotMission_ && timer >= kMissionShot) {
+            Shoot(scene == "Night" ? "night" : "day");
+            shotMission_ = true;
+        }
+        if (timer > kMissionTimeout) Fail("no result after " + std::to_string(int(kMissionTimeout)) + " s of driving");
         return;
+    }
+    case Stage::Result:
+        if (now - stageTime_ < kResultSettle) return;
+        Shoot(result_->first ? "completed" : "failed");
+        return Report(result_->first, result_->second);
     case Stage::Done: return;
     }
 }

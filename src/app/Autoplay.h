@@ -4,6 +4,9 @@
 // the highest unlocked mission, Day and the current bike), lets the autopilot drive, and on
 // the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error.
 // A locked mission or a bike the player does not own is an error: unlock them first.
+// With a screenshot folder (and a renderer) it also saves what the player sees at each stage:
+// menu, garage, mode, missions, the mission under way (day or night) and the result panel
+// (completed or failed), as <folder>/<stage>.png.
 
 #include "engine/core/Engine.h"
 
@@ -17,21 +20,29 @@ struct AutoplayChoice {
     std::optional<int> mission;
     std::string mode;
     std::optional<int> bike;
+    std::string screenshotDir; // empty: none
 };
+
+class GlRenderer;
 
 class Autoplay final : public EngineSystem {
 public:
-    explicit Autoplay(AutoplayChoice choice);
+    // renderer may be null (headless: no screenshots).
+    Autoplay(AutoplayChoice choice, const GlRenderer* renderer);
     ~Autoplay() override;
     void Render() override; // after the frame's game logic: look at where we are and act
 
 private:
-    enum class Stage { WaitMenu, Garage, Mode, Missions, WaitMission, Driving, Done };
+    enum class Stage { WaitMenu, Garage, Mode, Missions, WaitMission, Driving, Result, Done };
     bool Press(const std::string& path);
+    bool Shooting() const { return renderer_ && !choice_.screenshotDir.empty(); }
+    void Shoot(const std::string& stage) const;
     void Fail(const std::string& message);
     void Report(bool completed, float seconds);
 
     AutoplayChoice choice_;
+    const GlRenderer* renderer_;
+    bool shotMission_ = false;
     int mission_ = 1;
     int bike_ = 0;
     Stage stage_ = Stage::WaitMenu;

@@ -17,8 +17,8 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 const char* Usage() {
     return "usage: trailhaul [--headless] [--prefs FILE] [--settings FILE] [--content DIR] [--scene NAME]\n"
            "                 [--frames N | --seconds S] [--fixed-dt SECONDS] [--screenshot FILE]\n"
-           "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--log FILE]\n"
-           "                 [--debug-draw]\n";
+           "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--screenshots DIR]\n"
+           "                 [--log FILE] [--debug-draw]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -42,6 +42,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--content") { if (!value(cl.contentDir)) return {}; }
         else if (a == "--scene") { if (!value(cl.scene)) return {}; }
         else if (a == "--screenshot") { if (!value(cl.screenshotFile)) return {}; }
+        else if (a == "--screenshots") { if (!value(cl.screenshotDir)) return {}; }
         else if (a == "--log") { if (!value(cl.logFile)) return {}; }
         else if (a == "--frames") {
             long n = 0;

@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> mission;
     std::string mode;
     std::optional<int> bike;
+    std::string screenshotDir; // --autoplay's screen of each stage, in a window
     std::string logFile;
     bool debugDraw = false;
 };

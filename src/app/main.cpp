@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -46,9 +47,19 @@ int main(int argc, char** argv) {
     const CommandLine& cl = *parsed;
     if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) return 2;
 
-    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty())) {
-        std::fprintf(stderr, "trailhaul: --mission, --bike and --mode go with --autoplay\n%s", Usage());
+    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty() || !cl.screenshotDir.empty())) {
+        std::fprintf(stderr, "trailhaul: --mission, --bike, --mode and --screenshots go with --autoplay\n%s",
+                     Usage());
         return 2;
+    }
+    if (!cl.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.screenshotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "trailhaul: the folder %s cannot be made: %s\n", cl.screenshotDir.c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
     }
 
     EngineOptions options;
@@ -72,14 +83,14 @@ int main(int argc, char** argv) {
         Engine& engine = runtime.engine;
         RegisterPackageComponents(engine.registry());
         RegisterGameComponents(engine.registry());
-        bool drawn = !cl.headless || !cl.screenshotFile.empty();
+        bool drawn = !cl.headless || !cl.screenshotFile.empty() || !cl.screenshotDir.empty();
         if (drawn) {
             // A headless screenshot renders into a hidden window: with SDL_VIDEODRIVER=offscreen
             // that needs no display at all.
             WindowSettings window;
             window.hidden = cl.headless;
-            RenderSettings render;
-            render.contentDir = options.contentDir;
+            window.fullscreen = Settings::GetBool("window.fullscreen");
+            RenderSettings render = RenderSettings::FromSettings(options.contentDir);
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {
                 std::fprintf(stderr, "trailhaul: %s\n", error.c_str());
@@ -87,13 +98,13 @@ int main(int argc, char** argv) {
                 exitCode = 2;
             }
         }
-        AdOverlay adOverlay(runtime.input);
+        std::optional<AdOverlay> adOverlay;
         std::optional<Autoplay> autoplay;
         if (cl.autoplay) {
-            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike});
+            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir}, runtime.renderer.get());
             engine.AddSystem(&*autoplay);
         }
-        if (runtime.renderer) engine.AddSystem(&adOverlay);
+        if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (exitCode != 0 || !engine.OpenScene(scene)) {
             exitCode = 2;
@@ -126,7 +137,7 @@ int main(int argc, char** argv) {
                 exitCode == 0)
                 exitCode = 2;
         }
-        engine.RemoveSystem(&adOverlay);
+        if (adOverlay) engine.RemoveSystem(&*adOverlay);
     }
     WebRequest::AbortAll();
     // A spreadsheet sync still on its worker ends once its request is aborted; let it write its

@@ -9,6 +9,7 @@
 #include "packages/vehicle/Route.h"
 #include "packages/vehicle/BrakeZone.h"
 #include "packages/vehicle/Cargo.h"
+#include "packages/vehicle/EngineSound.h"
 #include "packages/vehicle/GamepadInput.h"
 #include "packages/vehicle/KeyboardInput.h"
 #include "packages/vehicle/MobileControls.h"
@@ -37,6 +38,7 @@ void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<vehicle::Cargo>("Cargo");
     registry.Add<vehicle::VehicleCamera>("VehicleCamera");
     registry.Add<vehicle::BrakeZone>("BrakeZone");
+    registry.Add<vehicle::EngineSound>("EngineSound");
     registry.Add<vehicle::KeyboardInput>("KeyboardInput");
     registry.Add<vehicle::GamepadInput>("GamepadInput");
     registry.Add<vehicle::TiltInput>("TiltInput");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,7 +51,8 @@ TEST_F(RunTest, HeadlessFramesRunAndExitZero) {
 
 TEST_F(RunTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const char* args : {"--frobnicate", "--frames", "--frames -3", "--frames ten", "--fixed-dt 0",
-                             "--frames 3 --seconds 1", "--mode Dusk", "--mission 41"}) {
+                             "--frames 3 --seconds 1", "--mode Dusk", "--mission 41", "--screenshots",
+                             "--screenshots shots"}) {
         Outcome r = Launch(std::string("--headless ") + args + prefs);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("usage: trailhaul"), std::string::npos) << args << ": " << r.output;
@@ -97,6 +99,25 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
     Outcome unowned = Launch(common + " --mission 1 --bike 3", env);
     EXPECT_EQ(unowned.status, 2);
     EXPECT_NE(unowned.output.find("Autoplay: bike 3 is not owned"), std::string::npos) << unowned.output;
+}
+
+// With a screenshot folder the bot saves what the player sees at each stage of its way.
+TEST_F(RunTest, AutoplaySavesEachStageAsAScreenshot) {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "dummy")
+        GTEST_SKIP() << "no GL context on SDL's dummy video driver";
+    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+    auto shots = dir / "shots";
+    Outcome r = Launch("--headless --autoplay --mission 1 --screenshots " + shots.string() + " --settings " +
+                           (dir / "net.json").string() + prefs,
+                       "SDL_VIDEODRIVER=offscreen XDG_DATA_HOME=" + (dir / "data").string());
+    if (r.output.find("OpenGL") != std::string::npos && r.status == 2) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* stage : {"menu", "garage", "mode", "missions", "day", "completed"}) {
+        std::ifstream png(shots / (std::string(stage) + ".png"), std::ios::binary);
+        char magic[8] = {};
+        png.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << stage;
+    }
 }
 
 TEST_F(RunTest, TheLogFileGetsTheLines) {

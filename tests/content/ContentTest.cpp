@@ -1,9 +1,11 @@
 // Every scene and every resource shipped in content/ loads with the game's components and
-// without an error line.
+// without an error line, and every image it shows has its sprite file.
 
 #include "ShippedGameTest.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/io/Settings.h"
 #include "game/menu/GaragePanel.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +27,16 @@ std::vector<std::string> Files(const std::string& folder) {
         }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// "name (object)" for each Image under `object`, active or not, whose sprite has no file.
+void MissingSprites(const GameObject& object, std::vector<std::string>& out) {
+    for (Image* image : object.GetComponents<Image>())
+        if (!image->sprite.empty() &&
+            !std::filesystem::exists(GameTest::ShippedContent() + "/sprites/" + image->sprite + ".png"))
+            out.push_back(image->sprite + " (" + object.name() + ")");
+    for (auto& child : object.children())
+        MissingSprites(*child, out);
 }
 
 class ShippedContentTest : public ShippedGameTest {
@@ -63,6 +75,10 @@ TEST_F(ShippedContentTest, EverySceneLoadsAndRunsASecond) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
         for (auto& line : log.Lines())
             if (line.level == LogLevel::Error) ADD_FAILURE() << name << ": " << line.text;
+        std::vector<std::string> missing;
+        for (GameObject* root : engine().activeScene().RootObjects())
+            MissingSprites(*root, missing);
+        EXPECT_EQ(missing, std::vector<std::string>{}) << name << ": images without a sprite file";
     }
 }
 

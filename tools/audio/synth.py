@@ -6,6 +6,7 @@ script does. Run: tools/audio/synth.py [OUT_DIR]
   Music/Menu    an 8 s loop: a bright arpeggio over a soft bass, seamless at the loop point
   Music/Game    an 8 s loop: a driving bass line and a hi-hat
   Sounds/Click  a short, soft click for buttons
+  Sounds/Engine a 0.5 s loop of a small engine at idle; the game raises its pitch with the revs
   Sounds/Thunder  a 3.5 s rumble: a sharp crack, then low rolling noise that fades
 """
 
@@ -91,6 +92,24 @@ def click():
     return buf
 
 
+def engine():
+    """Twenty firing strokes at 40 Hz, each a thump that rings and dies away, with a little
+    rasp; every stroke fits the loop exactly, so it repeats without a seam."""
+    period = RATE // 40
+    buf = [0.0] * (period * 20)
+    state = 99
+    for stroke in range(20):
+        strength = 0.85 + 0.15 * ((stroke * 7) % 5) / 4  # uneven firing sounds mechanical
+        for i in range(period):
+            t = i / RATE
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            rasp = (state / 0x3FFFFFFF - 1.0) * 0.12
+            body = math.sin(2 * math.pi * 80 * t) + 0.5 * math.sin(2 * math.pi * 160 * t + 0.7)
+            buf[stroke * period + i] = (body + rasp) * math.exp(-t * 90) * strength * 0.6
+    # The loop point falls between two strokes like every other stroke boundary.
+    return buf
+
+
 def thunder():
     """Low-passed noise: the crack is the first 0.15 s left bright, the roll swells and dies away."""
     length = 3.5
@@ -129,6 +148,7 @@ def main():
     write(os.path.join(out, "Music", "Menu.wav"), menu_music())
     write(os.path.join(out, "Music", "Game.wav"), game_music())
     write(os.path.join(out, "Sounds", "Click.wav"), click())
+    write(os.path.join(out, "Sounds", "Engine.wav"), engine())
     write(os.path.join(out, "Sounds", "Thunder.wav"), thunder())
 
 

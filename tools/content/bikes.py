@@ -93,6 +93,9 @@ def bike_prefab(i):
         comp("Rigidbody", mass=b["mass"], drag=0.05, angularDrag=0.3, canSleep=False, automaticCenterOfMass=False,
              centerOfMass=[0, 0.45, 0.05]),
         _body(b), controller, comp("KeyboardInput"), comp("GamepadInput"),
+        # Bigger bikes have deeper idles and rev higher.
+        comp("AudioSource", clip="Sounds/Engine", loop=True),
+        comp("EngineSound", idlePitch=round(0.9 - 0.05 * i, 2), topPitch=round(2.0 + 0.1 * i, 2)),
     ], children, tag="Player")
 
 

@@ -51,7 +51,8 @@ def top_bar():
     return menu_panel("TopBar", "MainPanel", [
         image("Strip", (0, 0, 0, 0.45), (0, 1), (0, -75), (0, 150), anchor_max=(1, 1), raycast=False),
         button("Setting", "SET", p, "SettingClick", (0, 1), (100, -75), (130, 110), BLUE, 40),
-        text("Title", "Main Menu", (0.5, 1), (0, -75), (900, 120), 72),
+        # Left of centre, so the longest title ends before the FREE button on a 4:3 screen too.
+        text("Title", "Main Menu", (0, 1), (560, -75), (560, 120), 60),
         button("FreeCash", "FREE", p, "FreeCashClick", (1, 1), (-640, -75), (180, 110), (0.95, 0.35, 0.6, 1), 44),
         image("Coins", (0, 0, 0, 0.5), (1, 1), (-330, -75), (380, 100), sprite="ui/panel", raycast=False, children=[
             image("Icon", (1, 1, 1, 1), (0, 0.5), (50, 0), (70, 70), sprite="menu/coin", raycast=False),

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace th {
@@ -18,6 +19,10 @@ struct VoiceSettings {
     bool paused = false;
 };
 
+inline float ClampPitch(float pitch) {
+    return std::clamp(pitch, 0.25f, 4.0f);
+}
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -29,6 +34,9 @@ public:
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // The playing rate of a looping voice, 1 its clip's own (an engine's note following its
+    // revs); clamped to 0.25..4. A voice that does not loop keeps its rate.
+    virtual void SetPitch(VoiceId voice, float pitch) = 0;
     // True from Play until the voice is stopped or, not looping, reaches its clip's end; a
     // paused voice is still playing.
     virtual bool IsPlaying(VoiceId voice) const = 0;

@@ -12,6 +12,11 @@ void AudioSource::SetVolume(float volume) {
     if (AudioSystem* s = AudioSystem::Current()) s->SetVolume(voice_, volume_);
 }
 
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = ClampPitch(pitch);
+    if (AudioSystem* s = AudioSystem::Current()) s->SetPitch(voice_, pitch_);
+}
+
 void AudioSource::Play() {
     if (!enabled() || !gameObject().activeInHierarchy()) {
         Log::Warning("AudioSource.Play on inactive \"" + gameObject().name() + "\": nothing plays");
@@ -21,6 +26,7 @@ void AudioSource::Play() {
     if (!s || !clip) return;
     s->Stop(voice_);
     voice_ = s->Play(clip, volume_, loop);
+    if (pitch_ != 1) s->SetPitch(voice_, pitch_);
 }
 
 void AudioSource::Stop() {
@@ -48,6 +54,8 @@ void AudioSource::Reflect(Fields& f) {
     f("loop", loop);
     f("volume", volume_);
     volume_ = Clamp01(volume_);
+    f("pitch", pitch_);
+    pitch_ = ClampPitch(pitch_);
     f("playOnAwake", playOnAwake);
     f.Handler("Play", &AudioSource::Play);
     f.Handler("Stop", &AudioSource::Stop);

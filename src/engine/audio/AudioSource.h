@@ -6,7 +6,7 @@
 // stays true under the global pause (AudioListener.h).
 //
 // Scene JSON: {"type": "AudioSource", "clip": "Music/Menu", "loop": true, "volume": 0.8,
-//              "playOnAwake": true}
+//              "playOnAwake": true, "pitch": 1}
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Behaviour.h"
@@ -23,6 +23,10 @@ public:
     // 0..1, clamped; applies to the clip playing too.
     float volume() const { return volume_; }
     void SetVolume(float volume);
+    // The playing rate of a looping clip (AudioBackend::SetPitch); applies to the clip playing
+    // too.
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
 
     // A warning, and nothing else, on an inactive object or a disabled source.
     void Play();
@@ -37,6 +41,7 @@ public:
 
 private:
     float volume_ = 1;
+    float pitch_ = 1;
     VoiceId voice_ = 0;
 };
 

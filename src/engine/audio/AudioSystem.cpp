@@ -40,6 +40,10 @@ void AudioSystem::SetVolume(VoiceId voice, float volume) {
     if (IsPlaying(voice)) backend_.SetVolume(voice, volume);
 }
 
+void AudioSystem::SetPitch(VoiceId voice, float pitch) {
+    if (IsPlaying(voice)) backend_.SetPitch(voice, pitch);
+}
+
 void AudioSystem::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

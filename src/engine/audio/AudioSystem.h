@@ -33,6 +33,7 @@ public:
     void Stop(VoiceId voice);
     bool IsPlaying(VoiceId voice) const { return voice != 0 && backend_.IsPlaying(voice); }
     void SetVolume(VoiceId voice, float volume);
+    void SetPitch(VoiceId voice, float pitch);
     float ClipLength(const AudioClip& clip) { return backend_.ClipLength(clip); }
 
     // Pausing holds every playing voice where it is; resuming lets them go on.

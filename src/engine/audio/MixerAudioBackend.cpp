@@ -1,11 +1,17 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include "engine/audio/LoopResampler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef TRAILHAUL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +20,28 @@
 namespace th {
 namespace {
 constexpr int kChannels = 32;
+
+#ifdef TRAILHAUL_HAVE_ALSA
+// ALSA prints its own lines to stderr for every device it fails to open; SDL's error says the
+// same in one line, which is what we log.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// What the mixer effect of a looping channel reads. The main thread writes `reader` only while
+// the channel has no effect (before it plays); the pitch it may change at any time.
+struct PitchedLoop {
+    LoopResampler reader;
+    int channels = 2;
+    std::atomic<float> pitch{1};
+};
+
+// Runs on the mixer's thread with the chunk's next bytes in `stream`, before the channel's
+// volume: overwritten with the clip read at the pitch's rate.
+void ReadPitched(int, void* stream, int bytes, void* loop) {
+    auto& l = *static_cast<PitchedLoop*>(loop);
+    size_t frames = size_t(bytes) / sizeof(int16_t) / size_t(l.channels);
+    l.reader.Fill(static_cast<int16_t*>(stream), frames, l.pitch.load(std::memory_order_relaxed));
+}
 } // namespace
 
 struct MixerAudioBackend::Impl {
@@ -25,6 +53,7 @@ struct MixerAudioBackend::Impl {
     VoiceId next = 1;
     int frequency = 0, channelsOut = 0;
     Uint16 format = 0;
+    std::array<PitchedLoop, kChannels> loops;
 
     Mix_Chunk* Chunk(const AudioClip& clip) {
         auto it = chunks.find(clip.path);
@@ -64,6 +93,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::string& so
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
+#ifdef TRAILHAUL_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("No sound device: ") + Mix_GetError() + "; the game runs silent");
         Mix_Quit();
@@ -99,6 +131,16 @@ VoiceId MixerAudioBackend::Play(const AudioClip& clip, const VoiceSettings& sett
     }
     // Silent until paused, so a voice started paused makes no sound at all.
     Mix_Volume(channel, 0);
+    // The pitch effect works on the device's 16-bit samples, which Mix_LoadWAV converts to.
+    Mix_UnregisterAllEffects(channel); // a failed Play may have left one
+    if (settings.loop && impl_->format == AUDIO_S16SYS && impl_->channelsOut > 0) {
+        PitchedLoop& loop = impl_->loops[size_t(channel)];
+        loop.channels = impl_->channelsOut;
+        loop.reader = LoopResampler(reinterpret_cast<const int16_t*>(chunk->abuf),
+                                    chunk->alen / sizeof(int16_t) / size_t(impl_->channelsOut), impl_->channelsOut);
+        loop.pitch = 1;
+        Mix_RegisterEffect(channel, ReadPitched, nullptr, &loop);
+    }
     if (Mix_PlayChannel(channel, chunk, settings.loop ? -1 : 0) < 0) {
         Log::Warning("Sound \"" + clip.path + "\" not played: " + Mix_GetError());
         return 0;
@@ -129,6 +171,11 @@ void MixerAudioBackend::Resume(VoiceId voice) {
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (int c = impl_->ChannelOf(voice); c >= 0) Mix_Volume(c, int(Clamp01(volume) * MIX_MAX_VOLUME));
+}
+
+void MixerAudioBackend::SetPitch(VoiceId voice, float pitch) {
+    // Only looping voices carry the effect (and only on a 16-bit device); the others keep their rate.
+    if (int c = impl_->ChannelOf(voice); c >= 0) impl_->loops[size_t(c)].pitch = ClampPitch(pitch);
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {

@@ -2,7 +2,8 @@
 // Sound through SDL2_mixer: each voice is a mixer channel playing a clip decoded whole into
 // memory (WAV or OGG: content/sounds/<path>.wav, or .ogg, as AudioClip.h names them). Music
 // is a clip like any other, looping. 32 channels; a Play beyond them takes nothing and
-// returns 0 with a warning.
+// returns 0 with a warning. A looping voice's pitch is a mixer effect on its channel that
+// reads the clip at the pitch's rate (LoopResampler) in place of the mixer's own reading.
 //
 // Open fails (null, one log line) when the machine has no sound device; the app then uses
 // NullAudioBackend and the game runs on silent. Under SDL_AUDIODRIVER=dummy it opens and
@@ -27,6 +28,7 @@ public:
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
     bool IsPlaying(VoiceId voice) const override;
     float ClipLength(const AudioClip& clip) override;
 

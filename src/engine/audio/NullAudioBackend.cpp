@@ -44,6 +44,18 @@ void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
     calls_.push_back("volume " + std::to_string(voice) + " " + ToText(volume));
 }
 
+void NullAudioBackend::SetPitch(VoiceId voice, float pitch) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !it->second.settings.loop) return;
+    it->second.pitch = ClampPitch(pitch);
+    calls_.push_back("pitch " + std::to_string(voice) + " " + ToText(it->second.pitch));
+}
+
+float NullAudioBackend::Pitch(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 1 : it->second.pitch;
+}
+
 bool NullAudioBackend::IsPaused(VoiceId voice) const {
     auto it = voices_.find(voice);
     return it != voices_.end() && it->second.settings.paused;

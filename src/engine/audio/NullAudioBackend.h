@@ -4,7 +4,7 @@
 // Advance (a paused voice does not age), then ends unless it loops. Every request is written
 // to calls() as a line, for tests:
 //   "play 1 Sounds/Click", "play 2 Music/Menu loop paused", "stop 1", "pause 2", "resume 2",
-//   "volume 2 0.5"
+//   "volume 2 0.5", "pitch 2 1.5"
 
 #include "engine/audio/AudioBackend.h"
 
@@ -24,12 +24,14 @@ public:
     void ClearCalls() { calls_.clear(); }
     bool IsPaused(VoiceId voice) const;
     float Volume(VoiceId voice) const;
+    float Pitch(VoiceId voice) const; // 1 for a voice whose pitch was never set
 
     VoiceId Play(const AudioClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
     bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) > 0; }
     float ClipLength(const AudioClip& clip) override;
     void Advance(float realSeconds) override;
@@ -40,6 +42,7 @@ private:
         VoiceSettings settings;
         float length = 0;
         float played = 0;
+        float pitch = 1;
     };
     std::map<std::string, float> lengths_;
     float defaultLength_;

@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlTextures.h"
@@ -56,6 +58,15 @@ struct Target {
     }
 };
 
+// Mesa's and others' CPU rasterizers, by the name the GL gives.
+bool IsSoftware(const std::string& renderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (renderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+constexpr float kBackground[] = {0.05f, 0.06f, 0.08f, 1};
+
 void Blit(const Target& from, GLuint toFbo, int toWidth, int toHeight, GLenum filter) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFbo);
@@ -87,6 +98,23 @@ struct GlRenderer::Impl {
     }
 };
 
+RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
+    RenderSettings s;
+    s.contentDir = contentDir;
+    auto read = [](const char* key, double low, double high, auto& out) {
+        if (!Settings::Has(key)) return;
+        double v = Settings::GetNumber(key, double(out));
+        if (v >= low && v <= high)
+            out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+        else
+            Log::Warning(std::string("Setting ") + key + " = " + ToText(v) + " is outside " + ToText(low) + ".." +
+                         ToText(high) + "; the default is used");
+    };
+    read("render.resolutionScale", 0.25, 1, s.resolutionScale);
+    read("render.msaa", 0, 8, s.msaaSamples);
+    return s;
+}
+
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -101,11 +129,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, s
         return nullptr;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    impl->samples = std::clamp(settings.msaaSamples, 0, int(maxSamples));
+    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    int wanted = settings.msaaSamples;
+    if (wanted == RenderSettings::kAutoSamples) wanted = IsSoftware(name) ? 0 : 4;
+    impl->samples = std::clamp(wanted, 0, int(maxSamples));
     impl->settings.resolutionScale = std::clamp(settings.resolutionScale, 0.25f, 1.0f);
-    Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(impl->samples) +
-              "x multisampling");
+    Log::Info("Renderer: " + name + ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              std::to_string(impl->samples) + "x multisampling, world at " +
+              std::to_string(int(std::lround(impl->settings.resolutionScale * 100))) + "% resolution");
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -128,8 +159,16 @@ void GlRenderer::Render() {
     int sw = std::max(1, int(std::lround(float(w) * m.settings.resolutionScale)));
     int sh = std::max(1, int(std::lround(float(h) * m.settings.resolutionScale)));
     bool scaled = sw != w || sh != h;
-    if (!m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0) || !m.final.Make(w, h, 0) ||
-        (scaled && m.samples > 1 && !m.resolve.Make(sw, sh, 0))) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::All())
+        if (c->gameObject().activeInHierarchy()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // The world has a framebuffer of its own only when it is multisampled or scaled; otherwise,
+    // and in a frame without a camera, it is drawn straight into the final one.
+    bool own = !cameras.empty() && (m.samples > 1 || scaled);
+    if (!m.final.Make(w, h, 0) || (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
+        (own && scaled && m.samples > 1 && !m.resolve.Make(sw, sh, 0))) {
         Log::Error("Renderer: a framebuffer cannot be made at " + std::to_string(w) + "x" +
                    std::to_string(h));
         return;
@@ -140,16 +179,14 @@ void GlRenderer::Render() {
         m.lastScene = sceneNow;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
-    glViewport(0, 0, sw, sh);
-    glClearColor(0.05f, 0.06f, 0.08f, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, own ? m.scene.fbo : m.final.fbo);
+    if (own)
+        glViewport(0, 0, sw, sh);
+    else
+        glViewport(0, 0, w, h);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], kBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m.drawn.clear();
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::All())
-        if (c->gameObject().activeInHierarchy()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* camera : cameras) {
         camera->aspect = float(w) / float(h);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -159,10 +196,10 @@ void GlRenderer::Render() {
     std::sort(m.drawn.begin(), m.drawn.end());
     m.drawn.erase(std::unique(m.drawn.begin(), m.drawn.end()), m.drawn.end());
 
-    if (scaled && m.samples > 1) {
+    if (own && scaled && m.samples > 1) {
         Blit(m.scene, m.resolve.fbo, sw, sh, GL_NEAREST);
         Blit(m.resolve, m.final.fbo, w, h, GL_LINEAR);
-    } else {
+    } else if (own) {
         Blit(m.scene, m.final.fbo, w, h, scaled ? GL_LINEAR : GL_NEAREST);
     }
 

@@ -13,6 +13,8 @@
 // the window's size, is resolved and scaled to the window's size, then the UI is drawn on top
 // at full resolution (BuildUiDrawList, through Dear ImGui's draw lists). That last framebuffer
 // is what SaveScreenshot reads and what is copied to the window before Window::Present.
+// A frame without a camera (a menu) is only the background colour and the UI: no world
+// framebuffer.
 
 #include "engine/core/Engine.h"
 
@@ -29,7 +31,14 @@ struct RenderSettings {
     // 0.25..1: the world's pixels per window pixel (the UI is always sharp). Lower is faster
     // on a slow GPU or a software rasterizer.
     float resolutionScale = 1;
-    int msaaSamples = 4; // 0 or 1 for none; lowered to what the GL allows
+    // 0 or 1 for none; lowered to what the GL allows. kAutoSamples: 4 on a GPU, none on a
+    // software rasterizer, where 4x multisampling halves the frame rate.
+    static constexpr int kAutoSamples = -1;
+    int msaaSamples = kAutoSamples;
+
+    // From the settings "render.resolutionScale" (0.25..1) and "render.msaa" (0 to 8 samples),
+    // each left at its default when missing; a value out of range is a warning and the default.
+    static RenderSettings FromSettings(const std::string& contentDir);
 };
 
 class GlRenderer final : public EngineSystem {

@@ -1,8 +1,9 @@
 #pragma once
 // Triangle meshes built from primitives, in an object's local metres, centred on the origin
 // (the heightfield starts at its corner, as TerrainCollider lays it out). Each vertex is a
-// position, a normal and a texture coordinate. The renderer draws both faces, so winding is
-// not relied on. Pure data: the GL renderer uploads each shape and size once.
+// position, a normal and a texture coordinate. Triangles wind counter-clockwise seen from
+// outside (from where their normals point): the renderer culls the other side. Pure data: the
+// GL renderer uploads each shape and size once.
 
 #include "engine/core/Math.h"
 

@@ -40,6 +40,11 @@ UiSystem::~UiSystem() {
 
 void UiSystem::Input() {
     input_.BeginFrame();
+    if (Covered()) {
+        while (!presses_.empty())
+            Cancel(presses_.begin()->first);
+        return;
+    }
     for (const PointerEvent& e : input_.pointerEvents()) {
         switch (e.phase) {
         case PointerPhase::Down:
@@ -57,6 +62,7 @@ void UiSystem::Input() {
 
 void UiSystem::PointerDown(Vector2 position, int pointerId) {
     Cancel(pointerId);
+    if (Covered()) return;
     Press press;
     press.pressPosition = press.lastPosition = position;
     if (Dropdown* open = Dropdown::Expanded()) {

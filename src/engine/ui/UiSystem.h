@@ -10,11 +10,16 @@
 // click. While a drop-down list is open, the next press belongs to it (Dropdown.h). Each
 // pointer id is followed on its own, so a finger can hold a pedal while another steers. Works
 // at any time scale.
+//
+// Something drawn over every canvas (the rewarded-video overlay) can take the pointer away
+// from the widgets with SetCover: while it answers true, presses reach no widget and presses
+// already held end without a click. The events stay in the Input for whoever drew the cover.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <map>
 
 namespace th {
@@ -43,6 +48,8 @@ public:
     void Drag(Vector2 from, Vector2 to, int steps = 4);
 
     th::Input& input() { return input_; }
+    // Null (the default) for no cover.
+    void SetCover(std::function<bool()> covered) { covered_ = std::move(covered); }
 
     void Input() override;
     void SceneSwitched() override { presses_.clear(); }
@@ -60,9 +67,11 @@ private:
 
     // Ends a press without a click: a second down on a pointer whose release was lost.
     void Cancel(int pointerId);
+    bool Covered() const { return covered_ && covered_(); }
 
     th::Input& input_;
     std::map<int, Press> presses_;
+    std::function<bool()> covered_;
 };
 
 } // namespace th

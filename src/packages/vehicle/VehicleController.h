@@ -100,6 +100,8 @@ public:
 
     // Signed speed along the bike's forward axis (negative reversing).
     float speedKmh() const;
+    // The throttle the engine gives now, 0..1 (it follows the pedal up at throttleRate).
+    float throttle() const { return throttle_; }
     // The steered wheels' angle now, degrees, positive right.
     float steerAngle() const { return steer_; }
     int groundedWheels() const;

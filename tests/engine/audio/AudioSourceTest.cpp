@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return t.Report();
                   },
                   {"play 1 Music/Menu loop", "Music playing", "Click silent", "Horn silent"}},
+        AudioCase{"PitchFollowsTheSourceIntoEveryLoopItPlays",
+                  [](AudioSources& t) {
+                      t.Source("Music").SetPitch(9);
+                      t.Source("Click").SetPitch(2);
+                      t.Source("Click").Play();
+                      t.Source("Music").Play();
+                      return t.Report();
+                  },
+                  {"play 1 Music/Menu loop", "pitch 1 4", "play 2 Sounds/Click", "stop 1", "play 3 Music/Menu loop",
+                   "pitch 3 4", "Music playing", "Click playing", "Horn silent"}},
         AudioCase{"AHeldClipDoesNotAge",
                   [](AudioSources& t) {
                       t.Source("Click").Play();

@@ -72,6 +72,7 @@ TEST_F(MixerAudioBackendTest, AClipPlaysToItsEndAndReportsItsLength) {
 TEST_F(MixerAudioBackendTest, ALoopingVoicePlaysUntilStopped) {
     VoiceId loop = backend->Play(beep, {1, true, false});
     VoiceId once = backend->Play(beep, {1, false, false});
+    backend->SetPitch(loop, 2.5f); // the loop is then read by the pitch effect
     ASSERT_TRUE(Eventually([&] { return !backend->IsPlaying(once); }));
     std::this_thread::sleep_for(150ms);
     EXPECT_TRUE(backend->IsPlaying(loop)) << "well past its clip's length";

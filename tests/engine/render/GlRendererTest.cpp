@@ -4,6 +4,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/Light.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StreakRenderer.h"
@@ -124,7 +125,7 @@ TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
             opaque = opaque && p[3] == 255;
         }
     EXPECT_TRUE(opaque) << "alpha is forced to 255";
-    EXPECT_GT(colours.size(), 3u) << "not a blank frame";
+    EXPECT_GE(colours.size(), 3u) << "sky, box and UI: not a blank frame";
     stbi_uc* centre = at(w / 2, h / 2);
     EXPECT_GT(centre[0], 40) << "the red box is in the middle";
     EXPECT_GT(centre[0], 2 * centre[1]);
@@ -135,6 +136,69 @@ TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
     EXPECT_GT(ui[1], 150) << "the green UI image in the bottom-left corner, drawn over the world";
     EXPECT_LT(ui[0], 80);
     stbi_image_free(pixels);
+}
+
+// The sun's (or moon's) disc is where its light comes from: ahead of the camera when the light
+// shines towards it, nowhere in the frame when the light is behind.
+TEST_F(GlRendererTest, TheSunDiscShowsOnlyWhereTheSunIs) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.4f, 1};
+    env->fogDensity = 0;
+    auto* sun = engine->CreateObject("Sun")->AddComponent<Light>();
+    sun->color = {1, 1, 0.9f, 1};
+    struct Case {
+        const char* name;
+        Vector3 turn; // degrees: the light shines along its +Z
+        bool discInFrame;
+    };
+    for (const Case& c : {Case{"Ahead", {6, 180, 0}, true}, Case{"Behind", {6, 0, 0}, false},
+                          Case{"BehindAndHigh", {65, 0, 0}, false}}) {
+        sun->transform().SetEulerAngles(c.turn);
+        Step();
+        std::string path = (content / "sun.png").string();
+        ASSERT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        int brightest = 0;
+        for (int i = 0; i < w * h; ++i)
+            brightest = std::max(brightest, int(pixels[i * 4]));
+        EXPECT_EQ(brightest > 200, c.discInFrame) << c.name << ": brightest red " << brightest;
+        stbi_image_free(pixels);
+    }
+}
+
+// Back faces are culled: a box seen from inside shows the sky through its walls, one seen
+// from outside is solid, mirrored by a negative scale or not.
+TEST_F(GlRendererTest, OnlyTheOutsideOfAMeshIsDrawn) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.9f, 1};
+    env->fogDensity = 0;
+    MeshRenderer* box = MakeBox("Box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    box->size = {6, 6, 6};
+    box->UpdateBounds();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        Vector3 scale;
+        bool red;
+    };
+    for (const Case& c : {Case{"Inside", {0, 0, 0}, {1, 1, 1}, false}, Case{"Outside", {0, 0, 10}, {1, 1, 1}, true},
+                          Case{"OutsideMirrored", {0, 0, 10}, {-1, 1, 1}, true}}) {
+        box->transform().SetPosition(c.at);
+        box->transform().SetLocalScale(c.scale);
+        Step();
+        std::string path = (content / "cull.png").string();
+        ASSERT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        stbi_uc* centre = pixels + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
+        EXPECT_EQ(centre[0] > centre[2], c.red) << c.name;
+        stbi_image_free(pixels);
+    }
 }
 
 TEST_F(GlRendererTest, StreaksAreDrawnOverTheSkyAndHiddenBehindNearerThings) {

@@ -168,6 +168,31 @@ TEST_F(UiPointer, QueuedEventsAreDispatchedInTheInputPhaseAtAnyTimeScale) {
     EXPECT_FALSE(input.pointerWentDown());
 }
 
+TEST_F(UiPointer, ACoverTakesThePointerFromEveryWidget) {
+    Open(CanvasObject("C", ButtonObject("A", kMiddle, "C/A")));
+    bool covered = true;
+    ui.SetCover([&] { return covered; });
+    TakeTrace();
+    input.Queue({PointerPhase::Down, kCentre});
+    input.Queue({PointerPhase::Up, kCentre});
+    Step();
+    ui.Click(kCentre);
+    EXPECT_TRUE(Clicks(*this).empty()) << "queued and direct clicks under the cover";
+    EXPECT_EQ(input.pointerEvents().size(), 2u) << "the events stay for whoever drew the cover";
+
+    covered = false;
+    input.Queue({PointerPhase::Down, kCentre});
+    Step();
+    covered = true;
+    input.Queue({PointerPhase::Up, kCentre});
+    Step();
+    EXPECT_TRUE(Clicks(*this).empty()) << "a press held when the cover came ends without a click";
+
+    covered = false;
+    ui.Click(kCentre);
+    EXPECT_EQ(Clicks(*this), Lines{"A.Ping"});
+}
+
 // A click fires only while the button is active and interactable; invoking the event
 // from code fires regardless.
 struct ButtonCase {

@@ -30,7 +30,7 @@ Textures::~Textures() {
         glDeleteTextures(1, &e.id);
 }
 
-GLuint Textures::File(const std::string& folder, const std::string& name) {
+GLuint Textures::File(const std::string& folder, const std::string& name, bool reportMissing) {
     std::string key = folder + "/" + name;
     auto it = files_.find(key);
     if (it != files_.end()) return it->second;
@@ -47,6 +47,8 @@ GLuint Textures::File(const std::string& folder, const std::string& name) {
                          "); drawn without it");
         }
         stbi_image_free(pixels);
+    } else if (reportMissing) {
+        Log::Warning("Image \"" + name + "\" has no file " + path + "; drawn without it");
     }
     files_[key] = id;
     return id;

@@ -20,8 +20,10 @@ public:
     explicit Textures(std::string contentDir) : contentDir_(std::move(contentDir)) {}
     ~Textures();
 
-    // folder is "sprites" or "textures"; 0 when there is no usable file.
-    GLuint File(const std::string& folder, const std::string& name);
+    // folder is "sprites" or "textures"; 0 when there is no usable file. A file that an
+    // object names and that is not there is a content fault and logged; reportMissing false
+    // is for files the renderer looks for itself and does without.
+    GLuint File(const std::string& folder, const std::string& name, bool reportMissing = true);
     GLuint Runtime(const Texture& texture);
     // Frees run-time textures not asked for since the previous call.
     void EndFrame();

@@ -46,8 +46,6 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    // Both faces are drawn: light the side that faces the camera.
-    if (dot(n, toEye) < 0.0) n = -n;
     vec4 base = uColor;
     if (uTextured > 0.5) base *= texture(uTexture, vUv);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);

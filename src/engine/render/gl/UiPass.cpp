@@ -125,7 +125,14 @@ void UiPass::DrawImage(ImDrawList& list, const UiDrawItem& item, int height) {
     }
     float radius = std::min(item.cornerRadius, std::min(b.x - a.x, b.y - a.y) / 2);
     if (radius <= 0.5f) {
-        list.AddRectFilled(a, b, ToU32(colour));
+        // A backdrop or a large panel gets light from above, as the buttons do; bars and
+        // strips stay flat.
+        if (b.y - a.y >= float(height) * 0.25f) {
+            ImU32 top = ToU32(Scaled(colour, 1.18f, 1)), bottom = ToU32(Scaled(colour, 0.72f, 1));
+            list.AddRectFilledMultiColor(a, b, top, top, bottom, bottom);
+        } else {
+            list.AddRectFilled(a, b, ToU32(colour));
+        }
         return;
     }
     float h = b.y - a.y;

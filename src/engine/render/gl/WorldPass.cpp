@@ -131,7 +131,7 @@ const GpuMesh* WorldPass::Terrain(const TerrainCollider& t) {
 
 // Without a texture file, flat ground gives no sense of speed: a soft mottled pattern does.
 GLuint WorldPass::GroundTexture() {
-    if (GLuint file = textures_.File("textures", "ground")) return file;
+    if (GLuint file = textures_.File("textures", "ground", false)) return file;
     if (groundTexture_) return groundTexture_;
     constexpr int n = 64;
     std::vector<uint8_t> rgba(n * n * 4);
@@ -335,7 +335,15 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
     }
     glUniform1i(lit_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    // Meshes wind their outside counter-clockwise in object space. The view mirrors Z (the
+    // world is left-handed, GL's eye space right-handed), and so does a model with a negative
+    // scale: each mirror turns the winding the eye sees.
+    float viewHandedness = glm::determinant(glm::mat3(view_));
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (const Shape& s : shapes) {
+        bool oddMirrors = glm::determinant(glm::mat3(s.model)) * viewHandedness < 0;
+        glFrontFace(oddMirrors ? GL_CW : GL_CCW);
         glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(s.model));
         glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
@@ -346,14 +354,16 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
         glBindTexture(GL_TEXTURE_2D, s.texture);
         s.mesh->Draw();
     }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
 }
 
 void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {
     opaque_.clear();
     clear_.clear();
     blobs_.clear();
-    glm::mat4 projection = ProjectionMatrix(camera), view = ViewMatrix(camera);
-    viewProjection_ = projection * view;
+    view_ = ViewMatrix(camera);
+    viewProjection_ = ProjectionMatrix(camera) * view_;
     cameraPosition_ = camera.transform().position();
 
     Lighting L;
@@ -394,7 +404,6 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawShapes(opaque_, L);
 

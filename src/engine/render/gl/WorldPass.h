@@ -64,6 +64,7 @@ private:
     GLuint groundTexture_ = 0;
     std::vector<Shape> opaque_, clear_;
     std::vector<Blob> blobs_;
+    glm::mat4 view_{1.0f};
     glm::mat4 viewProjection_{1.0f};
     Vector3 cameraPosition_;
 };

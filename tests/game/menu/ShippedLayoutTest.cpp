@@ -1,0 +1,115 @@
+// The shipped menu and HUD on a 16:9 screen, a 20:9 phone and a 4:3 tablet: no button lies off
+// the screen or on another button it is shown with. Each panel's buttons are compared among
+// themselves, and the top bar's with those of the panels shown under it; the titles of the
+// top bar lie on none of its buttons. Entries of a scrolling list are the list's to clip.
+
+#include "ShippedGameTest.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/state/PrefKeys.h"
+
+#include <sstream>
+
+namespace th::test {
+namespace {
+
+struct Placed {
+    std::string name;
+    Rect rect;
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kTouch = 0.5f; // edges that meet are not an overlap
+    return a.x + kTouch < b.x + b.width && b.x + kTouch < a.x + a.width && a.y + kTouch < b.y + b.height &&
+           b.y + kTouch < a.y + a.height;
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream out;
+    out << "(" << int(r.x) << ", " << int(r.y) << ", " << int(r.width) << " x " << int(r.height) << ")";
+    return out.str();
+}
+
+class ShippedLayout : public ShippedGameTest, public ::testing::WithParamInterface<Vector2> {
+protected:
+    ~ShippedLayout() override { Screen::ResetSize(); }
+
+    // The buttons (or labels) of a panel that it shows now (one of two buttons in one place may
+    // be hidden), where they stand when it is open, whether the panel is open or not.
+    template <class Widget> std::vector<Placed> Under(const std::string& panel) {
+        std::vector<Placed> out;
+        GameObject* root = engine().activeScene().Find("Canvas/" + panel);
+        EXPECT_NE(root, nullptr) << panel;
+        if (!root) return out;
+        for (Widget* w : root->GetComponentsInChildren<Widget>(true)) {
+            GameObject& o = w->gameObject();
+            bool shown = true;
+            for (GameObject* up = &o; up && up != root; up = up->parent())
+                shown = shown && up->activeSelf();
+            if (!shown) continue;
+            if (o.GetComponentInParent<RectMask>()) continue; // a scrolling list's entries
+            if (std::is_same_v<Widget, Text> && o.GetComponentInParent<Button>()) continue; // a button's own label
+            if (auto* rect = o.GetComponent<UiRect>()) out.push_back({o.name(), rect->ScreenRect()});
+        }
+        return out;
+    }
+
+    void ExpectOnScreen(const std::vector<Placed>& buttons) {
+        Vector2 s = GetParam();
+        for (const Placed& b : buttons)
+            EXPECT_TRUE(b.rect.x >= -0.5f && b.rect.y >= -0.5f && b.rect.x + b.rect.width <= s.x + 0.5f &&
+                        b.rect.y + b.rect.height <= s.y + 0.5f)
+                << b.name << " " << Describe(b.rect) << " is off the screen";
+    }
+    void ExpectApart(const std::vector<Placed>& a, const std::vector<Placed>& b) {
+        for (const Placed& x : a)
+            for (const Placed& y : b)
+                if (x.name != y.name && Overlap(x.rect, y.rect))
+                    ADD_FAILURE() << x.name << " " << Describe(x.rect) << " overlaps " << y.name << " "
+                                  << Describe(y.rect);
+    }
+    void ExpectPanelsLaidOut(const std::vector<std::string>& panels) {
+        for (const std::string& panel : panels) {
+            auto buttons = Under<Button>(panel);
+            EXPECT_FALSE(buttons.empty()) << panel;
+            ExpectOnScreen(buttons);
+            ExpectApart(buttons, buttons);
+        }
+    }
+
+    void Open(const std::string& scene) {
+        Screen::SetSize(int(GetParam().x), int(GetParam().y));
+        ASSERT_TRUE(engine().OpenScene(scene));
+        Seconds(1);
+    }
+};
+
+TEST_P(ShippedLayout, MenuButtonsAreOnScreenAndApart) {
+    Open("Splash");
+    ExpectPanelsLaidOut({"TopBar", "MainMenuPanel", "GaragePanel", "ModePanel", "MissionPanel", "ShopPanel",
+                         "SettingPanel", "MessagePanel", "RatePanel"});
+    auto bar = Under<Button>("TopBar");
+    for (const char* under : {"MainMenuPanel", "GaragePanel", "ModePanel", "MissionPanel"})
+        ExpectApart(bar, Under<Button>(under));
+    ExpectApart(Under<Text>("TopBar"), bar);
+}
+
+TEST_P(ShippedLayout, MissionButtonsAreOnScreenAndApart) {
+    Prefs::SetInt(keys::Mission, 1);
+    Prefs::SetString(keys::GameMode, "Day");
+    Open("Day");
+    ExpectPanelsLaidOut({"HUD", "PausePanel", "LevelCompletePanel", "LevelFailedPanel", "MessagePanel", "RatePanel"});
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShippedLayout, ::testing::Values(Vector2{1280, 720}, Vector2{2400, 1080}, Vector2{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
+
+} // namespace
+} // namespace th::test
