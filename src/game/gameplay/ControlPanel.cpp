@@ -16,11 +16,17 @@ void ControlPanel::Start() { StartRoutine(TimerRoutine()); }
 void ControlPanel::StartTimer() { StartRoutine(TimerRoutine()); }
 
 Routine ControlPanel::TimerRoutine() {
+    // Each pass adds the game time since the previous one. The wait of one frame's duration
+    // lasts two frames when the next frame is shorter, so adding only that duration would lose
+    // time whenever the frame rate varies (a third of a mission's time in a software window).
+    float frame = Time::DeltaTime();
+    double counted = Time::GameTime();
     for (;;) {
-        float frame = Time::DeltaTime();
         timer += frame;
         co_await WaitForSeconds{frame};
         if (timerText) timerText->text = FormatTime(timer);
+        frame = float(Time::GameTime() - counted);
+        counted = Time::GameTime();
     }
 }
 

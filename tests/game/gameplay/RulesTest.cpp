@@ -144,6 +144,17 @@ TEST_F(RulesTest, PauseCountsOnForSevenTenthsOfASecondThenFreezesUntilAButton) {
     }
 }
 
+TEST_F(RulesTest, TheTimerKeepsGameTimeWhenFrameTimesVary) {
+    WriteScene("S", R"({"objects": [{"name": "HUD", "components": [{"type": "ControlPanel"}]}]})");
+    ASSERT_TRUE(engine().OpenScene("S"));
+    Step();
+    auto* hud = Find<ControlPanel>("HUD");
+    double start = Time::GameTime() - hud->timer;
+    // An uneven window: a long frame, then a short one, over and over.
+    for (int i = 0; i < 300; ++i) Step(1, i % 2 ? 1.0 / 120 : 1.0 / 30);
+    EXPECT_NEAR(hud->timer, Time::GameTime() - start, 0.034) << "behind by at most a frame";
+}
+
 TEST_F(RulesTest, TheCameraButtonTogglesChaseAndTopDown) {
     WriteScene("S", R"({"objects": [{"name": "Camera", "components": [{"type": "VehicleCamera"}]},
         {"name": "HUD", "components": [{"type": "ControlPanel", "vehicleCamera": "Camera"}]}]})");
