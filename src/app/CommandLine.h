@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<int> bike;
     std::string logFile;
     bool debugDraw = false;
+    std::string soakLog; // --soak-log: see SaveSoakWriter.h
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

@@ -5,6 +5,7 @@
 
 #include "AdOverlay.h"
 #include "Autoplay.h"
+#include "SaveSoakWriter.h"
 
 #include "engine/Runtime.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -92,6 +93,16 @@ int main(int argc, char** argv) {
             engine.AddSystem(&*autoplay);
         }
         if (runtime.renderer) engine.AddSystem(&adOverlay);
+        SaveSoakWriter soakWriter;
+        if (!cl.soakLog.empty()) {
+            std::string soakError;
+            if (soakWriter.Open(cl.soakLog, soakError)) {
+                engine.AddSystem(&soakWriter);
+            } else {
+                std::fprintf(stderr, "trailhaul: %s\n", soakError.c_str());
+                exitCode = 2;
+            }
+        }
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (exitCode != 0 || !engine.OpenScene(scene)) {
             exitCode = 2;
@@ -125,6 +136,7 @@ int main(int argc, char** argv) {
                 exitCode = 2;
         }
         engine.RemoveSystem(&adOverlay);
+        engine.RemoveSystem(&soakWriter);
     }
     WebRequest::AbortAll();
     Prefs::Use(nullptr);

@@ -160,6 +160,7 @@ const BadFile kBadFiles[] = {
     {"BadListElement", R"({"name": "Hud", "components": [{"type": "Settings", "wheels": [{"radius": 1}, {"radios": 1}]}]})",
      "field \"wheels[1]\", field \"radios\": no such field"},
     {"UnknownObjectKey", R"({"name": "Hud", "colour": 3})", "object \"Hud\": unknown key \"colour\""},
+    {"NameThatIsNotAText", R"({"name": ["Hud"]})", "object \"?\": \"name\" must be a text"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bad, SceneFileErrors, ::testing::ValuesIn(kBadFiles),
