@@ -101,6 +101,15 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
     EXPECT_NE(unowned.output.find("Autoplay: bike 3 is not owned"), std::string::npos) << unowned.output;
 }
 
+TEST_F(RunTest, ASoakLogThatCannotBeOpenedStopsWithStatusTwo) {
+    Outcome r = Launch("--headless --frames 3 --soak-log " + (dir / "no-such-folder/soak.log").string() + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("cannot open the soak log " + (dir / "no-such-folder/soak.log").string() +
+                            ": No such file or directory"),
+              std::string::npos)
+        << r.output;
+}
+
 std::map<std::string, std::string> SavedValues(const std::filesystem::path& prefs) {
     Outcome listed = Launch("", "exec " TRAILHAUL_PREFS_TOOL " " + prefs.string() + " list #");
     EXPECT_EQ(listed.status, 0) << listed.output;
