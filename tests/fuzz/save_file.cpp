@@ -1,7 +1,8 @@
 // Opening a save file of any content, optionally with a write-ahead log beside it, in each
 // open mode. Input: one byte for the mode, a 4-byte little-endian length N, N bytes of the
-// file, then the log (none when nothing is left). Besides not crashing, two promises are
-// checked: a set on an opened store reads back, and a file moved aside keeps every byte.
+// file, then the log (none when nothing is left). Besides not crashing, three promises are
+// checked: a file refused or moved aside keeps every byte, and a set on an opened store reads
+// back.
 
 #include "FuzzScratch.h"
 
@@ -51,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string original(reinterpret_cast<const char*>(data), length);
 
     th::PrefsOpenResult opened = th::Prefs::Open(file.string(), mode, th::PrefsOptions{0});
-    if (!opened.movedTo.empty()) Require(ReadAll(opened.movedTo) == original);
+    if (!opened.movedTo.empty())
+        Require(ReadAll(opened.movedTo) == original);
+    else if (opened.status == th::PrefsOpenStatus::NotAStore || opened.status == th::PrefsOpenStatus::Failed)
+        Require(ReadAll(file) == original);
     if (!opened.prefs) return 0;
     for (const th::PrefsEntry& entry : opened.prefs->Entries()) opened.prefs->Find(entry.key);
     if (opened.prefs->WriteInt("FuzzProbe", 12345)) Require(opened.prefs->ReadInt("FuzzProbe") == 12345);
