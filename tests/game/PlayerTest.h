@@ -19,6 +19,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/FirebaseInit.h"
 #include "packages/ads/RewardedVideoSdk.h"
+#include "packages/appservices/DependencyCheck.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -44,6 +45,8 @@ public:
     }
     ~PlayerTest() override {
         runtime.reset();
+        // A check still running would create the data folder inside `content` as it is removed.
+        appservices::WaitForRunningChecks();
         ads::RewardedVideoSdk::Get().Reset();
         Reachability::Force(std::nullopt);
         UrlOpener::SetBackend(nullptr);

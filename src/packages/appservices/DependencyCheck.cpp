@@ -5,6 +5,8 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +23,17 @@ constexpr std::array<std::pair<DependencyStatus, const char*>, 8> kNames = {{
     {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
     {DependencyStatus::UnavailableOther, "UnavailableOther"},
 }};
+
+struct RunningChecks {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningChecks& Running() {
+    static RunningChecks running;
+    return running;
+}
 
 DependencyStatus Examine(const std::string& dataDir) {
     if (!EnsureDirectory(dataDir)) return DependencyStatus::UnavailableMissing;
@@ -80,11 +93,23 @@ std::shared_ptr<PendingCheck> CheckAndFixDependenciesAsync() {
     if (!forcedName.empty()) forced = StatusFromName(forcedName).value_or(DependencyStatus::UnavailableInvalid);
     auto delay = std::chrono::duration<double>(Settings::GetNumber("appServices.checkSeconds", 0.2));
     std::string dataDir = UserDataDir();
+    {
+        std::lock_guard lock(Running().mutex);
+        ++Running().count;
+    }
     std::thread([pending, forced, delay, dataDir] {
         std::this_thread::sleep_for(delay);
         pending->Complete(forced.value_or(Examine(dataDir)));
+        std::lock_guard lock(Running().mutex);
+        --Running().count;
+        Running().ended.notify_all();
     }).detach();
     return pending;
+}
+
+void WaitForRunningChecks() {
+    std::unique_lock lock(Running().mutex);
+    Running().ended.wait(lock, [] { return Running().count == 0; });
 }
 
 } // namespace th::appservices

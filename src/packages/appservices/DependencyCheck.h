@@ -45,5 +45,8 @@ private:
 
 // Starts the check on a worker thread; returns at once.
 std::shared_ptr<PendingCheck> CheckAndFixDependenciesAsync();
+// Blocks until every check started so far has ended. The workers outlive the engine (a check
+// creates the player's data folder), so tests call this before they remove that folder.
+void WaitForRunningChecks();
 
 } // namespace th::appservices
