@@ -4,8 +4,11 @@ every frame and logs each commit after it returns), kills it with SIGKILL at a r
 and checks that the save still opens and holds every value the log says was committed. Repeats
 KILLS times on the same save, so the store keeps growing and checkpointing under the kills.
 
-A value committed but not yet logged when the kill came is not a loss: the store may be one
-commit ahead of the log, never behind it.
+A value committed but not yet logged when the kill came is not a loss: the store may be ahead
+of the log, never behind it. Each step's keys are written once, so they must read exactly as
+logged; the step counter "SoakNext" is overwritten every step and may run ahead of its last log
+line (by one for each kill that came between its commit and its line), but never past the
+steps the log shows begun.
 """
 import argparse
 import os
@@ -40,14 +43,15 @@ def read_store(tool, prefs):
 
 
 def losses(expected, store):
-    """Logged commits the store does not hold, allowing it to be one commit ahead."""
+    """Logged commits the store does not hold (see the module's note on the counter)."""
     lost = []
+    steps = [int(key.split("_")[1]) for key in expected if key.startswith("SoakInt_")]
     for key, (kind, value) in expected.items():
         held = store.get(key)
         if held == (kind, value):
             continue
-        if key == "SoakNext" and held and held[0] == "int" and int(held[1]) == int(value) + 1:
-            continue  # the last counter commit returned; its log line had not been written yet
+        if key == "SoakNext" and held and held[0] == "int" and int(value) < int(held[1]) <= max(steps) + 1:
+            continue  # counter commits returned whose log lines a kill cut off
         lost.append(f"{key}: logged {kind} {value!r}, store has {held!r}")
     return lost
 
