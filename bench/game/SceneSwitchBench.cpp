@@ -44,13 +44,15 @@ void BM_DayMissionFrame(benchmark::State& state) {
     auto game = ShippedGame();
     if (!game->engine.OpenScene("Day")) state.SkipWithError("the Day scene does not load");
     // Past the mission's start-up (countdown, settling on the wheels).
-    for (int i = 0; i < 300; ++i) game->engine.Step(1.0 / 60.0);
+    for (int i = 0; i < 300; ++i)
+        game->engine.Step(1.0 / 60.0);
     std::vector<double> micros;
     micros.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         game->engine.Step(1.0 / 60.0);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];

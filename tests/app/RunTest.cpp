@@ -102,10 +102,10 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
 }
 
 TEST_F(RunTest, ASoakLogThatCannotBeOpenedStopsWithStatusTwo) {
-    Outcome r = Launch("--headless --frames 3 --soak-log " + (dir / "no-such-folder/soak.log").string() + prefs);
+    std::string log = (dir / "no-such-folder/soak.log").string();
+    Outcome r = Launch("--headless --frames 3 --soak-log " + log + prefs);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("cannot open the soak log " + (dir / "no-such-folder/soak.log").string() +
-                            ": No such file or directory"),
+    EXPECT_NE(r.output.find("cannot open the soak log " + log + ": No such file or directory"),
               std::string::npos)
         << r.output;
 }
@@ -140,7 +140,8 @@ TEST_F(RunTest, AFullDiskFailsTheWritesWithAnErrorAndKeepsTheSave) {
     Outcome full = Launch(common + " --mission 2 --soak-log " + soakLog.string(),
                           "trap '' XFSZ; exec prlimit --fsize=40000");
     EXPECT_EQ(full.status, 0) << full.output;
-    EXPECT_NE(full.output.find(R"("mission":2,"mode":"Day","bike":0,"result":"completed")"), std::string::npos)
+    EXPECT_NE(full.output.find(R"("mission":2,"mode":"Day","bike":0,"result":"completed")"),
+              std::string::npos)
         << full.output;
     EXPECT_NE(full.output.find("[error] Could not save preference \"GameCoins\": "), std::string::npos)
         << full.output;

@@ -27,7 +27,8 @@ inline const std::filesystem::path& ContentFolder() {
         fs::path root = scratch.Fresh();
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "resources");
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TRAILHAUL_SOURCE_CONTENT) / "resources"))
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(TRAILHAUL_SOURCE_CONTENT) / "resources"))
             fs::create_directory_symlink(entry.path(), root / "resources" / entry.path().filename());
         return root;
     }();
@@ -44,7 +45,8 @@ inline int BuildContentFile(ContentFile kind, const uint8_t* data, size_t size) 
     Engine engine(options);
     RegisterPackageComponents(engine.registry());
     RegisterGameComponents(engine.registry());
-    auto file = scene ? ReadSceneFile(options.contentDir, "Fuzz") : ReadResourceFile(options.contentDir, "Fuzz");
+    auto file =
+        scene ? ReadSceneFile(options.contentDir, "Fuzz") : ReadResourceFile(options.contentDir, "Fuzz");
     if (!file) return 0;
     try {
         ObjectBuilder(engine.registry(), engine).Build(*file);

@@ -15,7 +15,8 @@ namespace th::fuzz {
 class Scratch {
 public:
     explicit Scratch(const std::string& name)
-        : root_(std::filesystem::path("/dev/shm") / ("trailhaul-fuzz-" + name + "-" + std::to_string(::getpid()))) {}
+        : root_(std::filesystem::path("/dev/shm") /
+                ("trailhaul-fuzz-" + name + "-" + std::to_string(::getpid()))) {}
     ~Scratch() { std::filesystem::remove_all(root_); }
 
     // Empties the folder and returns it.

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (opened.status == th::PrefsOpenStatus::NotAStore || opened.status == th::PrefsOpenStatus::Failed)
         Require(ReadAll(file) == original);
     if (!opened.prefs) return 0;
-    for (const th::PrefsEntry& entry : opened.prefs->Entries()) opened.prefs->Find(entry.key);
+    for (const th::PrefsEntry& entry : opened.prefs->Entries())
+        opened.prefs->Find(entry.key);
     if (opened.prefs->WriteInt("FuzzProbe", 12345)) Require(opened.prefs->ReadInt("FuzzProbe") == 12345);
     return 0;
 }

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t length = std::min<size_t>(data[at + 8], size - at - 9);
         std::string value(reinterpret_cast<const char*>(data) + at + 9, length);
         at += 9 + length;
-        cells.emplace_back(row, column, std::move(value), "R" + std::to_string(row) + "C" + std::to_string(column));
+        cells.emplace_back(row, column, std::move(value),
+                           "R" + std::to_string(row) + "C" + std::to_string(column));
     }
     try {
         th::Sheet sheet("Fuzz", cells);
@@ -40,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 row.ParseInt(name, -1);
                 row.ParseFloat(name, -1);
                 row.ParseBool(name);
-                row.ParseSequence(name, [](const std::string& piece) { return piece.size(); }, ",;");
+                row.ParseSequence(
+                    name, [](const std::string& piece) { return piece.size(); }, ",;");
             }
             for (const th::Category& category : sheet.GetCategories(name))
-                for (const th::Row& row : category) sheet.GetCell(row.Index(), name);
+                for (const th::Row& row : category)
+                    sheet.GetCell(row.Index(), name);
         }
     } catch (const std::length_error&) {
     }

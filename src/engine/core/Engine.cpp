@@ -587,7 +587,8 @@ Prefab Engine::LoadResource(const std::string& path, bool reportMissing) {
     auto it = resourceCache_.find(path);
     if (it != resourceCache_.end()) return it->second;
     if (resourcesBuilding_.contains(path))
-        throw LoadError("Cannot load resource \"" + path + "\": it refers to itself, directly or through other resources");
+        throw LoadError("Cannot load resource \"" + path +
+                        "\": it refers to itself, directly or through other resources");
     auto parsed = ReadResourceFile(options_.contentDir, path, reportMissing);
     if (!parsed) return {};
     // Build once without waking anything, so a prefab that does not match the code is

@@ -179,7 +179,8 @@ TEST_F(SceneFileTest, AResourceThatRefersToItselfFailsToLoadAndSaysSo) {
     WriteResource("Loops/Self", R"({"name": "Self", "children": [{"prefab": "Loops/Self"}]})");
     WriteResource("Loops/Ping", R"({"prefab": "Loops/Pong"})");
     WriteResource("Loops/Pong", R"({"name": "Pong", "children": [{"prefab": "Loops/Ping"}]})");
-    WriteResource("Loops/Spawner", R"({"name": "Spawner", "components": [{"type": "Settings", "spawn": "Loops/Spawner"}]})");
+    WriteResource("Loops/Spawner",
+                  R"({"name": "Spawner", "components": [{"type": "Settings", "spawn": "Loops/Spawner"}]})");
     for (std::string path : {"Loops/Self", "Loops/Ping", "Loops/Spawner"}) {
         SCOPED_TRACE(path);
         LogCapture log;

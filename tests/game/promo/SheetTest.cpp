@@ -151,7 +151,8 @@ TEST(SheetTest, AGridOverTheCellLimitFailsConstruction) {
             Sheet sheet("Big", Cells(cells));
             ADD_FAILURE() << "built a sheet of " << sheet.RowCount() << " x " << sheet.ColumnCount();
         } catch (const std::length_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Worksheet 'Big' is too large"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Worksheet 'Big' is too large"), std::string::npos)
+                << e.what();
         }
     }
 }

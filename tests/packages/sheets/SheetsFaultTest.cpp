@@ -38,17 +38,20 @@ void PrintTo(const Fault& fault, std::ostream* out) {
 
 const Fault kFaults[] = {
     {"NoAnswer", [](LoopbackServer& s) { s.NoAnswer(kFeed); }, false, SheetsErrorKind::Network, "timed out"},
-    {"SlowTrickle", [](LoopbackServer& s) { s.Trickle(kFeed, std::string(2000, '<'), 20ms); },
-     true, SheetsErrorKind::Network, "too slow"},
-    {"TruncatedBody", [](LoopbackServer& s) { s.Truncated(kFeed, 4000, "<?xml version='1.0'?><feed"); },
-     true, SheetsErrorKind::Network, "bytes remaining"},
+    {"SlowTrickle", [](LoopbackServer& s) { s.Trickle(kFeed, std::string(2000, '<'), 20ms); }, true,
+     SheetsErrorKind::Network, "too slow"},
+    {"TruncatedBody", [](LoopbackServer& s) { s.Truncated(kFeed, 4000, "<?xml version='1.0'?><feed"); }, true,
+     SheetsErrorKind::Network, "bytes remaining"},
     {"HtmlInsteadOfXml",
      [](LoopbackServer& s) {
-         s.Serve(kFeed, {200, "application/atom+xml", "<!DOCTYPE html><html><body>Sign in</body></html>", {}});
+         s.Serve(kFeed,
+                 {200, "application/atom+xml", "<!DOCTYPE html><html><body>Sign in</body></html>", {}});
      },
      true, SheetsErrorKind::NotAFeed, "sent an HTML page"},
     {"ServerError",
-     [](LoopbackServer& s) { s.Serve(kFeed, {500, "text/plain", "backend unavailable", {}}); },
+     [](LoopbackServer& s) {
+         s.Serve(kFeed, {500, "text/plain", "backend unavailable", {}});
+     },
      true, SheetsErrorKind::Http, "answered HTTP/1.1 500 Internal Server Error: backend unavailable"},
     {"EndlessBody", [](LoopbackServer& s) { s.Endless(kFeed); }, true, SheetsErrorKind::NotAFeed,
      "sent a body the client cannot take: The body is larger than the limit of 1048576 bytes"},
