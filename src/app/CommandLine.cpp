@@ -18,7 +18,7 @@ const char* Usage() {
     return "usage: trailhaul [--headless] [--prefs FILE] [--settings FILE] [--content DIR] [--scene NAME]\n"
            "                 [--frames N | --seconds S] [--fixed-dt SECONDS] [--screenshot FILE]\n"
            "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--screenshots DIR]\n"
-           "                 [--log FILE] [--debug-draw]\n";
+           "                 [--log FILE] [--debug-draw] [--soak-log FILE]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -44,6 +44,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--screenshot") { if (!value(cl.screenshotFile)) return {}; }
         else if (a == "--screenshots") { if (!value(cl.screenshotDir)) return {}; }
         else if (a == "--log") { if (!value(cl.logFile)) return {}; }
+        else if (a == "--soak-log") { if (!value(cl.soakLog)) return {}; }
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return {};

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string screenshotDir; // --autoplay's screen of each stage, in a window
     std::string logFile;
     bool debugDraw = false;
+    std::string soakLog; // --soak-log: see SaveSoakWriter.h
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

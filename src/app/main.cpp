@@ -5,6 +5,7 @@
 
 #include "AdOverlay.h"
 #include "Autoplay.h"
+#include "SaveSoakWriter.h"
 
 #include "engine/Runtime.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -105,6 +106,16 @@ int main(int argc, char** argv) {
             engine.AddSystem(&*autoplay);
         }
         if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));
+        SaveSoakWriter soakWriter;
+        if (!cl.soakLog.empty()) {
+            std::string soakError;
+            if (soakWriter.Open(cl.soakLog, soakError)) {
+                engine.AddSystem(&soakWriter);
+            } else {
+                std::fprintf(stderr, "trailhaul: %s\n", soakError.c_str());
+                exitCode = 2;
+            }
+        }
         std::string scene = cl.scene.empty() ? kStartScene : cl.scene;
         if (exitCode != 0 || !engine.OpenScene(scene)) {
             exitCode = 2;
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
                 exitCode = 2;
         }
         if (adOverlay) engine.RemoveSystem(&*adOverlay);
+        engine.RemoveSystem(&soakWriter);
     }
     WebRequest::AbortAll();
     // A spreadsheet sync still on its worker ends once its request is aborted; let it write its

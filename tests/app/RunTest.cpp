@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -118,6 +120,63 @@ TEST_F(RunTest, AutoplaySavesEachStageAsAScreenshot) {
         png.read(magic, 8);
         EXPECT_EQ(std::string(magic + 1, 3), "PNG") << stage;
     }
+}
+
+TEST_F(RunTest, ASoakLogThatCannotBeOpenedStopsWithStatusTwo) {
+    std::string log = (dir / "no-such-folder/soak.log").string();
+    Outcome r = Launch("--headless --frames 3 --soak-log " + log + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("cannot open the soak log " + log + ": No such file or directory"),
+              std::string::npos)
+        << r.output;
+}
+
+std::map<std::string, std::string> SavedValues(const std::filesystem::path& prefs) {
+    Outcome listed = Launch("", "exec " TRAILHAUL_PREFS_TOOL " " + prefs.string() + " list #");
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(listed.output);
+    for (std::string line; std::getline(lines, line);) {
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return values;
+}
+
+// A full disk, made without root by a file size limit: the game keeps committing (the soak
+// writer fills the write-ahead log within a few frames), so its later sets fail. Each failure
+// is an error line naming the key, the mission still plays to its end, and the save keeps
+// everything committed before, including every set that did return.
+TEST_F(RunTest, AFullDiskFailsTheWritesWithAnErrorAndKeepsTheSave) {
+    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+    std::string common = "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
+    Outcome first = Launch(common + " --mission 1");
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::map<std::string, std::string> before = SavedValues(dir / "prefs.db");
+    ASSERT_EQ(before["GameCoins"].rfind("int\t", 0), 0u) << "the first mission paid its coins";
+
+    // The limit leaves room for the log's shared-memory index and a few commits. An ignored
+    // SIGXFSZ turns an overlong write into an error, as a full disk gives.
+    auto soakLog = dir / "soak.log";
+    Outcome full = Launch(common + " --mission 2 --soak-log " + soakLog.string(),
+                          "trap '' XFSZ; exec prlimit --fsize=40000");
+    EXPECT_EQ(full.status, 0) << full.output;
+    EXPECT_NE(full.output.find(R"("mission":2,"mode":"Day","bike":0,"result":"completed")"),
+              std::string::npos)
+        << full.output;
+    EXPECT_NE(full.output.find("[error] Could not save preference \"GameCoins\": "), std::string::npos)
+        << full.output;
+
+    std::map<std::string, std::string> after = SavedValues(dir / "prefs.db");
+    EXPECT_EQ(after["GameCoins"], before["GameCoins"]) << "the failed set left the saved value";
+    for (const auto& [key, value] : before) EXPECT_TRUE(after.count(key)) << key << " is gone";
+    std::ifstream log(soakLog);
+    std::map<std::string, std::string> committed; // the last value logged for each key
+    for (std::string key, type, value; log >> key >> type && std::getline(log >> std::ws, value);)
+        committed[key] = type + "\t" + value;
+    EXPECT_FALSE(committed.empty()) << "nothing was committed before the disk filled";
+    for (const auto& [key, value] : committed)
+        EXPECT_EQ(after[key], value) << key << " was committed before the disk filled";
 }
 
 TEST_F(RunTest, TheLogFileGetsTheLines) {

@@ -586,10 +586,19 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 Prefab Engine::LoadResource(const std::string& path, bool reportMissing) {
     auto it = resourceCache_.find(path);
     if (it != resourceCache_.end()) return it->second;
+    if (resourcesBuilding_.contains(path))
+        throw LoadError("Cannot load resource \"" + path +
+                        "\": it refers to itself, directly or through other resources");
     auto parsed = ReadResourceFile(options_.contentDir, path, reportMissing);
     if (!parsed) return {};
     // Build once without waking anything, so a prefab that does not match the code is
     // reported here, by file, object and field, rather than half-built in a scene.
+    resourcesBuilding_.insert(path);
+    struct Built {
+        std::set<std::string>& building;
+        const std::string& path;
+        ~Built() { building.erase(path); }
+    } built{resourcesBuilding_, path};
     try {
         ObjectBuilder(registry_, *this).Build(*parsed);
     } catch (const LoadError& e) {

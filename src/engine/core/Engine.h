@@ -14,6 +14,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     // Resources by path from <content>/resources/<path>.json, cached. Missing: empty, and an
-    // error unless reportMissing is false (the scene loader reports it its own way).
+    // error unless reportMissing is false (the scene loader reports it its own way). A resource
+    // that refers to itself while it is first built fails with a LoadError saying so.
     Prefab LoadResource(const std::string& path, bool reportMissing = true);
 
     // The application went to the background (paused true: minimised, focus lost, the phone's
@@ -175,6 +177,9 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::map<std::string, Prefab> resourceCache_;
+    // Resources whose first build is under way, so one that names itself as a prefab (directly
+    // or through others) fails instead of recursing without end.
+    std::set<std::string> resourcesBuilding_;
 
     uint64_t frame_ = 0;
     double gameTime_ = 0;

@@ -322,9 +322,10 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
                                                      "scale", "components", "children", "prefab"};
     std::string provisional = parentPath.empty() ? "?" : parentPath + "/?";
     if (!node.is_object()) ctx.Fail(provisional, "an object must be a JSON object");
-    std::string name = node.value("name", "");
-    if (!node.contains("name") || !node["name"].is_string())
-        if (!node.contains("prefab")) ctx.Fail(provisional, "every object needs a \"name\" text");
+    bool named = node.contains("name") && node["name"].is_string();
+    if (node.contains("name") && !named) ctx.Fail(provisional, "\"name\" must be a text");
+    if (!named && !node.contains("prefab")) ctx.Fail(provisional, "every object needs a \"name\" text");
+    std::string name = named ? node["name"].get<std::string>() : "";
     for (auto& [key, value] : node.items())
         if (!objectKeys.count(key)) ctx.Fail(parentPath.empty() ? name : parentPath + "/" + name,
                                              "unknown key \"" + key + "\"");

@@ -37,8 +37,11 @@ Sheet::Sheet(std::string title, const std::vector<sheets::CellEntry>& cellList) 
     if (gridRows < 0 || gridColumns <= 0) {
         throw std::length_error(Format("Worksheet '{0}' has no cells", this->title));
     }
-    if (gridRows > std::numeric_limits<int32_t>::max() || gridColumns > std::numeric_limits<int32_t>::max()) {
-        throw std::length_error(Format("Worksheet '{0}' is too large", this->title));
+    // Divided rather than multiplied: both sides may be near 2^32, whose product overflows.
+    if (gridRows > kMaxGridCells / gridColumns) {
+        throw std::length_error(
+            Format("Worksheet '{0}' is too large: {1} rows by {2} columns is more than {3} cells",
+                   this->title, gridRows, gridColumns, kMaxGridCells));
     }
     rowCount = static_cast<int32_t>(gridRows);
     columnCount = static_cast<int32_t>(gridColumns);

@@ -21,7 +21,12 @@ std::string NormaliseColumnName(std::string_view name);
 
 class Sheet {
 public:
-    // Throws std::length_error when `cellList` is empty: it gives no header and no grid.
+    // The most grid cells (rows x columns, empty ones included) a sheet allocates. One stray
+    // cell far below or to the right of the rest would otherwise ask for gigabytes.
+    static constexpr int64_t kMaxGridCells = 250'000;
+
+    // Throws std::length_error when `cellList` is empty (it gives no header and no grid) or when
+    // its grid would hold more than kMaxGridCells cells.
     Sheet(std::string title, const std::vector<sheets::CellEntry>& cellList);
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;

@@ -160,6 +160,7 @@ const BadFile kBadFiles[] = {
     {"BadListElement", R"({"name": "Hud", "components": [{"type": "Settings", "wheels": [{"radius": 1}, {"radios": 1}]}]})",
      "field \"wheels[1]\", field \"radios\": no such field"},
     {"UnknownObjectKey", R"({"name": "Hud", "colour": 3})", "object \"Hud\": unknown key \"colour\""},
+    {"NameThatIsNotAText", R"({"name": ["Hud"]})", "object \"?\": \"name\" must be a text"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bad, SceneFileErrors, ::testing::ValuesIn(kBadFiles),
@@ -171,6 +172,28 @@ TEST_F(SceneFileTest, AFileThatIsNotJsonIsNamed) {
     EXPECT_FALSE(engine->OpenScene("S"));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_NE(log.Lines()[0].text.find("S.json: not valid JSON"), std::string::npos);
+}
+
+// Each would otherwise build itself without end and overflow the stack.
+TEST_F(SceneFileTest, AResourceThatRefersToItselfFailsToLoadAndSaysSo) {
+    WriteResource("Loops/Self", R"({"name": "Self", "children": [{"prefab": "Loops/Self"}]})");
+    WriteResource("Loops/Ping", R"({"prefab": "Loops/Pong"})");
+    WriteResource("Loops/Pong", R"({"name": "Pong", "children": [{"prefab": "Loops/Ping"}]})");
+    WriteResource("Loops/Spawner",
+                  R"({"name": "Spawner", "components": [{"type": "Settings", "spawn": "Loops/Spawner"}]})");
+    for (std::string path : {"Loops/Self", "Loops/Ping", "Loops/Spawner"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load(path));
+        auto lines = log.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().text.find("\": it refers to itself, directly or through other resources"),
+                  std::string::npos)
+            << lines.front().text;
+        EXPECT_EQ(engine->exitCode(), 2);
+    }
+    // A scene that places one fails to load, naming it.
+    EXPECT_NE(LoadError(R"({"prefab": "Loops/Self"})").find("Loops/Self"), std::string::npos);
 }
 
 TEST_F(SceneFileTest, AMissingResourceLoadsNothingAndNamesThePath) {

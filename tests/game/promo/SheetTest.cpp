@@ -118,6 +118,26 @@ TEST(SheetTest, NoCellsFailsConstruction) {
     EXPECT_THROW(Sheet("Empty", {}), std::length_error);
 }
 
+// One stray cell far from the rest must fail construction instead of allocating its grid.
+TEST(SheetTest, AGridOverTheCellLimitFailsConstruction) {
+    const uint32_t farRow = Sheet::kMaxGridCells / 2 + 2; // 2 columns x (farRow - 1) rows: just over
+    EXPECT_NO_THROW(Sheet("Edge", Cells({{1, 1, "A"}, {1, 2, "B"}, {farRow - 1, 2, "last"}})));
+    const std::vector<std::vector<CellData>> tooLarge{
+        {{1, 1, "A"}, {1, 2, "B"}, {farRow, 2, "far"}},
+        {{1, 1, "A"}, {70000, 70000, "far"}},
+        {{1, 1, "A"}, {4294967295u, 4294967295u, "corner"}},
+    };
+    for (const std::vector<CellData>& cells : tooLarge) {
+        try {
+            Sheet sheet("Big", Cells(cells));
+            ADD_FAILURE() << "built a sheet of " << sheet.RowCount() << " x " << sheet.ColumnCount();
+        } catch (const std::length_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Worksheet 'Big' is too large"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(RowTest, ParseInt) {
     const std::vector<std::tuple<std::string, int32_t>> cases{
         {"42", 42},         {" -7 ", -7},

@@ -1,0 +1,12 @@
+// A scene file of any shape (content/scenes/<Name>.json).
+
+#include "ContentFileFuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    th::Log::SetConsole(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return th::fuzz::BuildContentFile(th::fuzz::ContentFile::Scene, data, size);
+}
