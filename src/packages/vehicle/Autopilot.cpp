@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "packages/traffic/TrafficAgent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,33 @@ constexpr float kEyeHeight = 0.7f;  // where the traffic rays leave the bike, me
 // Metres before a rough spot it is slow, and after it (until the trailer is over it too).
 constexpr float kRoughBefore = 3;
 constexpr float kRoughAfter = 3;
+
+// Crossing traffic: how far along the route it looks, how far round it looks for agents, the
+// reach of an agent from its centre, how far the rig reaches ahead of and behind the bike's
+// centre (the trailer's tail), and the seconds kept between the rig and a crossing agent.
+constexpr float kCrossingRange = 40;
+constexpr float kCrossingLookout = 110;
+constexpr float kAgentReach = 3;
+constexpr float kRigFront = 1.5f;
+constexpr float kRigBack = 4.5f;
+constexpr float kCrossingMargin = 2;
+constexpr float kCrossingCos = 0.87f; // ways closer than 30 degrees to the route run along it
+constexpr float kCommitted = 1;       // metres past its stop line it is on the crossing
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    float length = v.Length();
+    return length > 1e-4f ? v / length : Vector3{};
+}
+
+// Seconds to cover `metres` from `speed` m/s, gathering speed at `accel` up to `top`.
+float TimeToCover(float metres, float speed, float accel, float top) {
+    if (metres <= 0) return 0;
+    speed = std::min(speed, top);
+    float speeding = (top * top - speed * speed) / (2 * accel); // metres until it is at top speed
+    if (metres <= speeding) return (std::sqrt(speed * speed + 2 * accel * metres) - speed) / accel;
+    return (top - speed) / accel + (metres - speeding) / top;
+}
 
 bool IsTraffic(const GameObject& go) {
     return go.CompareTag("Vehicle") || go.CompareTag("Human") || go.CompareTag("Player");
@@ -82,6 +110,49 @@ float Autopilot::TrafficAhead(float range) const {
     return nearest;
 }
 
+float Autopilot::CrossingAhead(float speedMs) const {
+    struct Step {
+        float along;
+        Vector3 point, direction;
+    };
+    std::vector<Step> ahead;
+    for (float s = progress_; s <= std::min(route->length(), progress_ + kCrossingRange); s += 1)
+        ahead.push_back({s, route->PointAt(s), Flat(route->PointAt(s + 1) - route->PointAt(s - 1))});
+    Vector3 bike = vehicle->transform().position();
+    float top = cruiseKmh / kKmh;
+    float nearest = -1;
+    for (const traffic::TrafficAgent* agent : traffic::TrafficAgent::All()) {
+        if (!agent->path() || &agent->gameObject() == &gameObject()) continue;
+        Vector3 at = agent->transform().position();
+        Vector3 heading = Flat(agent->transform().forward());
+        // A free agent may be gathering speed again; a braking one holds for something.
+        float speed = agent->braking ? agent->speed() : std::max(agent->speed(), agent->cruiseSpeed);
+        if (speed < 0.3f || heading.Length() < 0.5f ||
+            std::hypot(at.x - bike.x, at.z - bike.z) > kCrossingLookout)
+            continue;
+        for (const Step& step : ahead) {
+            Vector3 to = step.point - at;
+            float along = to.x * heading.x + to.z * heading.z;
+            float across = std::fabs(to.x * heading.z - to.z * heading.x);
+            if (across > crossingClearance || along < -kAgentReach || along > speed * crossingHorizon) continue;
+            if (std::fabs(Vector3::Dot(step.direction, heading)) > kCrossingCos) continue;
+            // The first point of the route its way meets: is it there while the rig is?
+            float agentIn = std::max(0.0f, (along - kAgentReach - crossingClearance) / speed);
+            float agentOut = (along + kAgentReach + crossingClearance) / speed;
+            float toStop = step.along - crossingClearance - kRigFront - progress_;
+            float toClear = step.along + crossingClearance + kRigBack - progress_;
+            float rigIn = TimeToCover(toStop, speedMs, driveAccel, top);
+            float rigOut = TimeToCover(toClear, speedMs, driveAccel, top);
+            bool meets = agentIn < rigOut + kCrossingMargin && agentOut > rigIn - kCrossingMargin;
+            bool canStop = toStop > -kCommitted &&
+                           speedMs * speedMs <= 2 * hardBrakeAccel * std::max(0.01f, toStop);
+            if (meets && canStop && (nearest < 0 || toStop < nearest)) nearest = std::max(0.0f, toStop);
+            break;
+        }
+    }
+    return nearest;
+}
+
 void Autopilot::FixedUpdate() {
     if (!vehicle) vehicle = gameObject().GetComponent<VehicleController>();
     if (!route) route = Route::Current();
@@ -108,6 +179,8 @@ void Autopilot::FixedUpdate() {
     float stopping = (speed / kKmh) * (speed / kKmh) / (2 * brakeAccel);
     float traffic = TrafficAhead(stopping + stopGap + 8);
     if (traffic >= 0) target = std::min(target, std::max(0.0f, traffic - stopGap) * 1.5f);
+    float crossing = CrossingAhead(speed / kKmh);
+    if (crossing >= 0) target = std::min(target, std::sqrt(2 * brakeAccel * std::max(0.0f, crossing - 0.5f)) * kKmh);
 
     float error = target - speed;
     float load = (v.rigidbody() ? v.rigidbody()->mass() : 0) + kTypicalCargo;
@@ -148,6 +221,9 @@ void Autopilot::Reflect(Fields& f) {
     f("stopGap", stopGap);
     f("roughHeight", roughHeight);
     f("roughKmh", roughKmh);
+    f("crossingClearance", crossingClearance);
+    f("crossingHorizon", crossingHorizon);
+    f("hardBrakeAccel", hardBrakeAccel);
 }
 
 } // namespace th::vehicle

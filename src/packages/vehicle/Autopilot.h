@@ -14,6 +14,11 @@
 // at a bridge) it keeps to roughKmh from a few metres before until its trailer is over it.
 // Traffic: three rays along the ground ahead look for colliders tagged "Vehicle", "Human" or
 // "Player" (another bike) within the stopping distance plus stopGap; it stops before them.
+// Crossing traffic: a traffic agent whose way crosses the route ahead (at more than 30 degrees)
+// and that is due at the crossing, within crossingHorizon seconds, while the bike or its trailer
+// would be on it, is waited for: the bike stops crossingClearance metres before the crossing,
+// braking at brakeAccel. Found too late to stop at hardBrakeAccel (which the cargo still
+// tolerates), or already on the crossing, it goes on across rather than stop in the car's way.
 
 #include "engine/core/Behaviour.h"
 #include "packages/vehicle/Route.h"
@@ -38,11 +43,17 @@ public:
     float stopGap = 4;              // metres kept to traffic ahead
     float roughHeight = 0.04f;      // metres above the route that count as an obstacle on it
     float roughKmh = 6;
+    float crossingClearance = 3;    // metres between the route and a crossing agent's way that count
+    float crossingHorizon = 8;      // seconds ahead it predicts crossing traffic
+    float hardBrakeAccel = 2.5f;    // m/s^2 the most it brakes to wait at a crossing
 
     // The speed it wants at `progress` metres along the route, km/h (traffic aside).
     float PlannedKmh(float progress) const;
     // Distance to the nearest traffic ahead within `range` metres, or a negative number.
     float TrafficAhead(float range) const;
+    // Metres along the route from where it is to where it must stand to let crossing traffic
+    // by, or a negative number; `speedMs` is its speed now.
+    float CrossingAhead(float speedMs) const;
 
     void FixedUpdate() override;
     void OnDisable() override;
