@@ -31,6 +31,8 @@ void AITrigger::OnTriggerExit(Collider& other) {
     if (MakesTrafficBrake(other.gameObject())) aiBrake = false;
 }
 
-void AITrigger::Reflect(Fields& f) { f("isDebug", isDebug); }
+void AITrigger::Reflect(Fields& f) {
+    f("isDebug", isDebug);
+}
 
 } // namespace th

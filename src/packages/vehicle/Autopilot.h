@@ -40,12 +40,12 @@ public:
     float driveAccel = 1.4f;        // m/s^2 it pulls away with at most
     float planAheadMetres = 45;
     float steerGain = 1.6f;
-    float stopGap = 4;              // metres kept to traffic ahead
-    float roughHeight = 0.04f;      // metres above the route that count as an obstacle on it
+    float stopGap = 4;         // metres kept to traffic ahead
+    float roughHeight = 0.04f; // metres above the route that count as an obstacle on it
     float roughKmh = 6;
-    float crossingClearance = 3;    // metres between the route and a crossing agent's way that count
-    float crossingHorizon = 8;      // seconds ahead it predicts crossing traffic
-    float hardBrakeAccel = 2.5f;    // m/s^2 the most it brakes to wait at a crossing
+    float crossingClearance = 3; // metres between the route and a crossing agent's way that count
+    float crossingHorizon = 8;   // seconds ahead it predicts crossing traffic
+    float hardBrakeAccel = 2.5f; // m/s^2 the most it brakes to wait at a crossing
 
     // The speed it wants at `progress` metres along the route, km/h (traffic aside).
     float PlannedKmh(float progress) const;
