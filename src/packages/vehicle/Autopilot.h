@@ -14,11 +14,12 @@
 // at a bridge) it keeps to roughKmh from a few metres before until its trailer is over it.
 // Traffic: three rays along the ground ahead look for colliders tagged "Vehicle", "Human" or
 // "Player" (another bike) within the stopping distance plus stopGap; it stops before them.
-// Crossing traffic: a traffic agent whose way crosses the route ahead (at more than 30 degrees)
-// and that is due at the crossing, within crossingHorizon seconds, while the bike or its trailer
-// would be on it, is waited for: the bike stops crossingClearance metres before the crossing,
-// braking at brakeAccel. Found too late to stop at hardBrakeAccel (which the cargo still
-// tolerates), or already on the crossing, it goes on across rather than stop in the car's way.
+// Crossing traffic: a traffic agent (TrafficAgent) whose way crosses the route ahead at more
+// than 30 degrees, and that is due there within crossingHorizon seconds while the bike or its
+// trailer would be on it, is waited for: braking at brakeAccel, the bike stands short of the
+// whole crossing (every lane of it), clear of the agents' ways by crossingClearance and more.
+// Found too late to stop at hardBrakeAccel (which the cargo still tolerates), or already in the
+// way of one that comes first, it goes on across rather than stand in a car's way.
 
 #include "engine/core/Behaviour.h"
 #include "packages/vehicle/Route.h"
