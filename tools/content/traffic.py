@@ -22,6 +22,7 @@ WALKERS = [
     ("Walker_1", [0.3, 0.65, 0.8, 1], [0.3, 0.25, 0.2, 1], 1.5),
     ("Walker_2", [0.7, 0.2, 0.45, 1], [0.15, 0.15, 0.15, 1], 1.2),
 ]
+BRAKE = 7.0  # m/s^2 cars brake at
 WHEEL = [0.12, 0.12, 0.12, 1]
 GLASS = [0.55, 0.7, 0.8, 1]
 SKIN = [0.86, 0.68, 0.55, 1]
@@ -48,7 +49,10 @@ def car(name, colour, body, cabin, speed):
               for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
     cabin_z = -l * 0.08
     parts = [mesh("Cabin", 0, cabin, GLASS, (0, clearance + h + cabin[1] / 2, cabin_z))] + wheels
-    trigger = look((w, 1.0, 8.0), (0, 1.1, l / 2 + 4.2))
+    # Long enough to stop in from cruise speed at its brake deceleration, with a metre and a half
+    # to spare: what appears at its far end (a rig crossing) is not hit.
+    reach = round(max(8.0, speed * speed / (2 * BRAKE) + 1.5), 2)
+    trigger = look((w, 1.0, reach), (0, 1.1, round(l / 2 + 0.2 + reach / 2, 3)))
     height = clearance + h + cabin[1]
     # The body's mesh is on the car's own object: an object with a collider and no mesh is drawn
     # as a stand-in box over everything.
@@ -57,7 +61,7 @@ def car(name, colour, body, cabin, speed):
              castShadow=True),
         comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False),
         comp("BoxCollider", size=[w, height - 0.15, l], center=[0, 0.15 + (height - 0.15) / 2, 0]),
-        comp("TrafficAgent", cruiseSpeed=speed, acceleration=2.5, brakeDeceleration=7.0),
+        comp("TrafficAgent", cruiseSpeed=speed, acceleration=2.5, brakeDeceleration=BRAKE),
         comp("DestroyGameObject", myBody=name, vehicle=True),
     ], parts + [trigger], tag="Vehicle")
 

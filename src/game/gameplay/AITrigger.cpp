@@ -3,13 +3,21 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 
 namespace th {
 namespace {
 
+// A collider counts with the tag of its own object or of any object above it: the trailer and
+// the cargo on it hang under the bike's object without a tag of their own, and a car must stop
+// for them as for the bike.
 bool MakesTrafficBrake(const GameObject& o) {
-    return o.CompareTag("Vehicle") || o.CompareTag("Human") || o.CompareTag("Player");
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        const GameObject& go = t->gameObject();
+        if (go.CompareTag("Vehicle") || go.CompareTag("Human") || go.CompareTag("Player")) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -23,6 +31,8 @@ void AITrigger::OnTriggerExit(Collider& other) {
     if (MakesTrafficBrake(other.gameObject())) aiBrake = false;
 }
 
-void AITrigger::Reflect(Fields& f) { f("isDebug", isDebug); }
+void AITrigger::Reflect(Fields& f) {
+    f("isDebug", isDebug);
+}
 
 } // namespace th

@@ -1,6 +1,7 @@
 #pragma once
 // A traffic vehicle's look-ahead volume: it asks its vehicle to brake while a vehicle, a
-// pedestrian or the player is inside.
+// pedestrian or the player is inside: anything of the player's rig (the bike, its trailer and
+// the cargo, all under the bike's object).
 
 #include "engine/core/Behaviour.h"
 

@@ -14,6 +14,12 @@
 // at a bridge) it keeps to roughKmh from a few metres before until its trailer is over it.
 // Traffic: three rays along the ground ahead look for colliders tagged "Vehicle", "Human" or
 // "Player" (another bike) within the stopping distance plus stopGap; it stops before them.
+// Crossing traffic: a traffic agent (TrafficAgent) whose way crosses the route ahead at more
+// than 30 degrees, and that is due there within crossingHorizon seconds while the bike or its
+// trailer would be on it, is waited for: braking at brakeAccel, the bike stands short of the
+// whole crossing (every lane of it), clear of the agents' ways by crossingClearance and more.
+// Found too late to stop at hardBrakeAccel (which the cargo still tolerates), or already in the
+// way of one that comes first, it goes on across rather than stand in a car's way.
 
 #include "engine/core/Behaviour.h"
 #include "packages/vehicle/Route.h"
@@ -35,14 +41,20 @@ public:
     float driveAccel = 1.4f;        // m/s^2 it pulls away with at most
     float planAheadMetres = 45;
     float steerGain = 1.6f;
-    float stopGap = 4;              // metres kept to traffic ahead
-    float roughHeight = 0.04f;      // metres above the route that count as an obstacle on it
+    float stopGap = 4;         // metres kept to traffic ahead
+    float roughHeight = 0.04f; // metres above the route that count as an obstacle on it
     float roughKmh = 6;
+    float crossingClearance = 3; // metres between the route and a crossing agent's way that count
+    float crossingHorizon = 8;   // seconds ahead it predicts crossing traffic
+    float hardBrakeAccel = 2.5f; // m/s^2 the most it brakes to wait at a crossing
 
     // The speed it wants at `progress` metres along the route, km/h (traffic aside).
     float PlannedKmh(float progress) const;
     // Distance to the nearest traffic ahead within `range` metres, or a negative number.
     float TrafficAhead(float range) const;
+    // Metres along the route from where it is to where it must stand to let crossing traffic
+    // by, or a negative number; `speedMs` is its speed now.
+    float CrossingAhead(float speedMs) const;
 
     void FixedUpdate() override;
     void OnDisable() override;

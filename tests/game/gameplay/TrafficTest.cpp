@@ -153,6 +153,53 @@ TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
     EXPECT_GT(Vector3::Distance(crate->transform().position(), before), 1.0f);
 }
 
+TEST_F(TrafficTest, ACarStopsForTheTrailerAndTheCargoUnderThePlayersBike) {
+    // The rig as the bike prefabs build it: the tagged bike, under it the untagged trailer, under
+    // that a crate. The bike stands beside the car's lane; only one part of the rig reaches into it.
+    WriteRoads(kRoads);
+    OpenTrafficScene(1, 0, R"({"name": "Player", "tag": "Player", "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 2]}],
+      "children": [{"name": "Trailer", "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1.2, 0.4, 1.4]}],
+        "children": [{"name": "Crate", "components": [
+          {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]}]}]}]})");
+    Seconds(0.3, 0.02);
+    ASSERT_EQ(Tagged("Vehicle").size(), 1u);
+    GameObject* car = Tagged("Vehicle").front();
+    auto* agent = car->GetComponent<traffic::TrafficAgent>();
+    spawner->SetEnabled(false);
+    Transform& trailer = *playerObject->transform().Find("Trailer");
+    Transform& crate = *trailer.Find("Crate");
+    struct Case {
+        const char* what;
+        Transform& part;
+        Vector3 trailerAt, crateAt; // local, in metres to the car's left
+        float halfLength;
+    };
+    float carHalfLength = car->GetComponent<BoxCollider>()->size().z / 2;
+    for (Case c : {Case{"the trailer", trailer, {4, 0.6f, 0}, {0, 0.4f, 0}, 0.7f},
+                   Case{"the crate on it", crate, {0, 0.6f, 0}, {4, 0.4f, 0}, 0.2f}}) {
+        Vector3 right = car->transform().right();
+        Vector3 left{-right.x, 0, -right.z};
+        trailer.SetLocalPosition(left * c.trailerAt.x + Vector3{0, c.trailerAt.y, 0});
+        crate.SetLocalPosition(left * c.crateAt.x + Vector3{0, c.crateAt.y, 0});
+        // The bike 4 m to the side of the lane 20 m ahead of the car, its part in the lane.
+        Vector3 lane = car->transform().position() + car->transform().forward() * 20;
+        playerObject->transform().SetPosition(lane + right * 4);
+        Seconds(3, 0.02);
+        EXPECT_TRUE(agent->braking) << c.what;
+        EXPECT_FLOAT_EQ(agent->speed(), 0) << c.what;
+        // Its look-ahead is long enough to stop in from cruise speed: it does not touch the part.
+        float gap =
+            Vector3::Distance(car->transform().position(), c.part.position()) - carHalfLength - c.halfLength;
+        EXPECT_GT(gap, 0.5f) << c.what;
+        // Far to the side again, the car drives on.
+        playerObject->transform().SetPosition(lane + right * 40);
+        Seconds(4, 0.02);
+        EXPECT_FALSE(agent->braking) << c.what;
+    }
+}
+
 TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
     WriteRoads(kRoads);
     OpenTrafficScene(0, 0);

@@ -1,15 +1,18 @@
 // The autopilot's judgement on its own: slower into bends, down slopes and over logs than on a
-// plain straight, and it stops short of traffic standing in its way and goes on once it leaves.
+// plain straight, and it stops short of traffic standing in its way and goes on once it leaves;
+// it waits at a crossing for a car due there, braking gently enough to keep its cargo.
 
 #include "VehicleFixture.h"
 
 #include "engine/physics/CylinderCollider.h"
+#include "packages/traffic/TrafficAgent.h"
 #include "packages/vehicle/Autopilot.h"
 #include "packages/vehicle/Route.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace th::test {
 namespace {
@@ -131,6 +134,49 @@ TEST_F(AutopilotPlan, CrossesALogSlowly) {
     EXPECT_GT(bike->transform().position().z, 75) << "it got over the log";
     EXPECT_GT(before, pilot->roughKmh + 8);
     EXPECT_LT(overLog, pilot->roughKmh + 1.5f);
+}
+
+TEST_F(AutopilotPlan, WaitsAtACrossingForACarDueThereAndKeepsItsCargo) {
+    // The route runs north; a road crosses it 40 m on, from west to east. The car is timed to
+    // reach the crossing when the bike would, and it never stops for anything (no brake hook
+    // here): only the autopilot can keep them apart.
+    Flat();
+    Route* route = MakeRoute(Line(120));
+    auto roads = std::make_shared<traffic::RoadNetwork>();
+    roads->roads.emplace_back("Cross", std::vector<Vector3>{{-300, 0, 40}, {300, 0, 40}}, false, 6.0f);
+    vehicle::VehicleController* bike = Bike(0, {0, 0.05f, 0});
+    vehicle::Trailer& trailer = *bike->attachedTrailer();
+    LoadCargo(trailer);
+    Settle();
+    GameObject* car = engine->CreateObject("Car");
+    car->SetTag("Vehicle");
+    auto* body = car->AddComponent<BoxCollider>();
+    body->SetSize({1.8f, 1.5f, 4.2f});
+    body->SetCenter({0, 0.9f, 0});
+    car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* agent = car->AddComponent<traffic::TrafficAgent>();
+    // 11 m/s from 100 m west of the route (the lane runs 1.5 m south of the road's line).
+    agent->Follow(roads, roads->roads.front(), 300 - 100, true, 1.5f);
+    auto* pilot = bike->gameObject().AddComponent<Autopilot>();
+    pilot->route = route;
+
+    float closest = 1e9f, hardest = 0, slowest = 1e9f;
+    std::vector<float> kmh; // each step
+    for (int i = 0; i < 30 * 50 && bike->transform().position().z < 80; ++i) {
+        Frames(1);
+        Vector3 at = car->transform().position();
+        for (Vector3 part : {bike->transform().position(), trailer.transform().position()})
+            closest = std::min(closest, std::hypot(part.x - at.x, part.z - at.z));
+        kmh.push_back(bike->speedKmh());
+        // Braking over half a second: a step's speed is too jittery to judge by.
+        if (kmh.size() > 25) hardest = std::max(hardest, (kmh[kmh.size() - 26] - kmh.back()) / 3.6f / 0.5f);
+        if (bike->transform().position().z > 10 && at.x < 0) slowest = std::min(slowest, kmh.back());
+    }
+    EXPECT_LT(slowest, 6) << "km/h it came down to before the crossing while the car came";
+    EXPECT_GT(closest, 3.0f) << "metres between the car and the bike or its trailer";
+    EXPECT_LT(hardest, pilot->hardBrakeAccel * 1.5f) << "m/s^2 of braking";
+    EXPECT_GT(bike->transform().position().z, 80) << "once it passed, the bike went on across";
+    EXPECT_EQ(trailer.CargoAboard(), 5);
 }
 
 } // namespace
