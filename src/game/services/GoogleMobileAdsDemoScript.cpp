@@ -19,6 +19,7 @@
 #include "game/menu/UIManager.h"
 #include "game/promo/API.h"
 #include "game/promo/MarketingPanel.h"
+#include "game/promo/PromotionExport.h"
 #include "game/services/RewardedVideos.h"
 #include "game/state/PrefKeys.h"
 #include "packages/appservices/Analytics.h"
@@ -44,22 +45,6 @@ WebRequestSettings ExportLimits() {
     settings.totalTimeoutSeconds = 20;
     settings.maxBodyBytes = 64 << 10;
     return settings;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == ',') pieces.emplace_back();
-        else pieces.back() += c;
-    }
-    return pieces;
-}
-
-std::string Trimmed(const std::string& text) {
-    constexpr const char* kWhite = " \t\r\n\v\f";
-    const size_t first = text.find_first_not_of(kWhite);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
 }
 } // namespace
 
@@ -154,17 +139,16 @@ Routine GoogleMobileAdsDemoScript::GetAllData() {
     }
     MainString = request->text();
     if (MainString.empty()) co_return;
-    // Commas only: the three values sit in one cell, comma-separated. Put in three cells, they
-    // come out tab-separated and make a single piece.
-    splitedString = SplitAtCommas(MainString);
-    if (splitedString.size() < 3) {
+    const PromotionExport exported = ReadPromotionExport(MainString);
+    splitedString = exported.pieces;
+    if (!exported.complete()) {
         Log::Warning("The promoted-game export holds " + std::to_string(splitedString.size()) +
                      " comma-separated value(s) instead of poster, store page and name; no pop-up");
         co_return;
     }
-    texturelinkURL = Trimmed(splitedString[0]);
-    applinkURL = Trimmed(splitedString[1]);
-    marketingAppName = Trimmed(splitedString[2]);
+    texturelinkURL = exported.texturelinkURL;
+    applinkURL = exported.applinkURL;
+    marketingAppName = exported.marketingAppName;
     StartRoutine(GetTexture());
 }
 

@@ -146,6 +146,7 @@ struct ExportCase {
     int posterStatus;
     bool posterRequested;
     std::vector<std::string> lines; // expected log lines, "I " info or "W " warning
+    std::string posterBody = {}; // served as the poster, with status 200, instead of the sample image
 };
 void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 
@@ -156,7 +157,8 @@ TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
     std::string body = c.body;
     if (auto at = body.find("{poster}"); at != std::string::npos) body.replace(at, 8, server.Url("/promo.png"));
     server.Serve(kExport, {c.status, "text/plain", body, {}});
-    if (c.posterStatus == 200) ServePoster("/promo.png", "canyon-hauler");
+    if (!c.posterBody.empty()) server.Serve("/promo.png", {200, "image/png", c.posterBody, {}});
+    else if (c.posterStatus == 200) ServePoster("/promo.png", "canyon-hauler");
     else server.Serve("/promo.png", {c.posterStatus, "text/plain", "gone", {}});
     StartUp();
     Hub().GetData();
@@ -164,7 +166,8 @@ TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
         for (const std::string& line : c.lines)
             if (Count(log, line[0] == 'W' ? LogLevel::Warning : LogLevel::Info, line.substr(2)) != 1) return false;
         if (!c.posterRequested) return true;
-        return c.posterStatus == 200 ? bool(Hub().marketingTexture) : server.Hits("/promo.png") == 1;
+        const bool posterDecodes = c.posterStatus == 200 && c.posterBody.empty();
+        return posterDecodes ? bool(Hub().marketingTexture) : server.Hits("/promo.png") == 1;
     })) << "log lines or poster missing";
     Seconds(1, 1.0 / 60);
     EXPECT_FALSE(Showing(kPopUp));
@@ -182,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"W The promoted-game export holds 2 comma-separated value(s) instead of poster, store page "
                     "and name; no pop-up"}},
         ExportCase{"AnExportThatFails", "gone", 404, 200, false, {"I Error : HTTP/1.1 404 Not Found", "I Not Connected"}},
-        ExportCase{"APosterThatFails", "{poster},market://x,X", 200, 404, true, {"W error:HTTP/1.1 404 Not Found"}}),
+        ExportCase{"APosterThatFails", "{poster},market://x,X", 200, 404, true, {"W error:HTTP/1.1 404 Not Found"}},
+        ExportCase{"APosterThatIsNotAnImage", "{poster},market://x,X", 200, 200, true,
+                   {"W error:The image cannot be read: unknown image type"}, "<html>Sign in</html>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PosterTest, APopUpImageThatArrivesDuringAMissionIsNeverShown) {
