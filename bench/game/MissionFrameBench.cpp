@@ -1,13 +1,15 @@
 // Cost of a headless frame of a real mission: the shipped "Day" or "Night" scene with its whole
-// map, mission n's route, logs and ramps, bike 0 with its trailer and cargo, driven by the
-// autopilot. Each frame is one Engine::Step of 1/60 s (input, behaviours, the fixed steps the
+// map, mission n's route, logs and ramps, the traffic on the map's roads, bike 0 with its trailer
+// and cargo, driven by the autopilot. Each frame is one Engine::Step of 1/60 s (input, behaviours, the fixed steps the
 // frame holds, routines, UI and the headless render pass), timed on its own over the first
 // 60 s of the drive. Counters: median and 99th percentile in microseconds per frame, and the
-// process's peak resident memory in MB (VmHWM) after the run.
+// process's peak resident memory in MB (VmHWM) after the run, and the cars and pedestrians alive
+// at the end of the drive.
 
 #include "engine/Runtime.h"
 #include "engine/io/Prefs.h"
 #include "game/GameComponents.h"
+#include "game/gameplay/AIContoller.h"
 #include "game/gameplay/GameManager.h"
 #include "game/state/PrefKeys.h"
 #include "packages/PackageComponents.h"
@@ -75,6 +77,8 @@ void MissionFrame(benchmark::State& state) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["frames"] = double(micros.size());
+    state.counters["cars"] = AIContoller::manager->currentVehicles;
+    state.counters["pedestrians"] = AIContoller::manager->currentHumans;
     runtime.reset();
     Prefs::Use(nullptr);
     state.counters["peak_MB"] = PeakResidentMb();

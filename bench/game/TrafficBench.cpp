@@ -5,16 +5,9 @@
 // one Engine::Step of one fixed step (0.02 s), timed on its own. Arg 1: full traffic (8 cars, 8 pedestrians,
 // the controller's defaults); Arg 0: the same scene with the limits at 0, so the difference is what the
 // traffic costs. Counters: median and 99th percentile in microseconds, and the cars and pedestrians alive.
-//
-// BM_MissionFrame: the shipped "Day" scene playing mission 1 (bike, trailer, cargo, HUD,
-// minimap, weather, traffic on a ring road beside the mission's start), one headless
-// 1/60 s frame per iteration; Arg 1 with the default limits, Arg 0 with none. Also the peak
-// resident memory of the process so far, in MB.
 
-#include "engine/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,7 +18,6 @@
 #include "packages/traffic/TrafficSpawner.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -171,43 +163,5 @@ void BM_TrafficStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficStep)->Arg(1)->Arg(0)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
-struct Mission {
-    explicit Mission(bool traffic) : content(MakeContent(kRoadsCentre)), runtime(OptionsFor(content)) {
-        Prefs::Use(Prefs::InMemory());
-        Prefs::SetInt("Mission", 1);
-        Prefs::SetString("GameMode", "Day");
-        RegisterPackageComponents(runtime.engine.registry());
-        RegisterGameComponents(runtime.engine.registry());
-        runtime.engine.OpenScene("Day");
-        if (!traffic) AIContoller::manager->maxVehicles = AIContoller::manager->maxHumans = 0;
-        for (int i = 0; i < 600; ++i)
-            runtime.engine.Step(1.0 / 60);
-    }
-    ~Mission() {
-        runtime.engine.UnloadAll();
-        Prefs::Use(nullptr);
-        std::filesystem::remove_all(content);
-    }
-    // The ring's west side passes 20 m east of mission 1's start (-210, -520), its outer
-    // footpath 12 m east.
-    static constexpr Vector3 kRoadsCentre{-210 + kRing + 20, 0, -520};
-
-    std::filesystem::path content;
-    Runtime runtime;
-};
-
-void BM_MissionFrame(benchmark::State& state) {
-    LogCapture quiet;
-    Mission mission(state.range(0) != 0);
-    std::vector<double> micros = Time(state, [&] { mission.runtime.engine.Step(1.0 / 60); });
-    Report(state, micros);
-    state.counters["cars"] = AIContoller::manager->currentVehicles;
-    state.counters["pedestrians"] = AIContoller::manager->currentHumans;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetLabel(state.range(0) ? "full traffic" : "no traffic");
-}
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(0)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -222,6 +222,9 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The font atlas lives on the GPU from the first frame on; its CPU pixels (alpha and RGBA,
+    // about 20 MB for the baked sizes) are needed only to upload it again, which never happens.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
 }
 
 } // namespace th::gl
