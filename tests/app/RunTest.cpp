@@ -50,6 +50,12 @@ protected:
     void Scene(const std::string& name, const std::string& json) {
         std::ofstream(dir / "content/scenes" / (name + ".json")) << json;
     }
+    // The bot's arguments, on a local network so the start-up screen does not wait for one.
+    std::string AutoplayArgs() {
+        std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+        return "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
+    }
+    std::string DataHome() const { return "XDG_DATA_HOME=" + (dir / "data").string(); }
     std::filesystem::path dir;
     std::string prefs;
 };
@@ -147,9 +153,7 @@ TEST_F(RunTest, ThePlayersSettingsMustBeReadableTheShippedOnesAreLogged) {
 // The bot plays mission 1 through the menu's buttons from a fresh save, and refuses what a
 // player could not choose.
 TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
-    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
-    std::string common = "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
-    std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+    std::string common = AutoplayArgs(), env = DataHome();
     Outcome played = Launch(common + " --mission 1 --mode Night --bike 0", env);
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find(R"({"mission":1,"mode":"Night","bike":0,"result":"completed","seconds":)"),
@@ -168,9 +172,7 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
 // A run that ends before the result still prints the line, with "result":"none" and what is
 // known so far, and does not read as a success.
 TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
-    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
-    std::string common = "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
-    std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+    std::string common = AutoplayArgs(), env = DataHome();
     Outcome menu = Launch(common + " --frames 30", env);
     EXPECT_EQ(menu.status, 2) << menu.output;
     EXPECT_NE(
