@@ -62,26 +62,52 @@ void Autoplay::Fail(const std::string& message) {
     Engine::Current().Quit(2);
 }
 
+void Autoplay::Print(const std::string& mode, const char* result, float seconds, int earned,
+                     const std::string& lost) const {
+    float along = -1; // how far along the route the bike has come; -1 before the mission
+    if (vehicle::Route* route = vehicle::Route::Current();
+        route && GameManager::Manager && GameManager::Manager->player)
+        along = route->Progress(GameManager::Manager->player->transform().position());
+    std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
+                "\"balance\":%d,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
+                mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
+                Prefs::GetInt(keys::GameCoins), static_cast<unsigned long long>(Time::FrameCount()),
+                double(along), QuoteJson(lost).c_str());
+    std::fflush(stdout);
+}
+
 void Autoplay::Report(bool completed, float seconds) {
     int earned = completed && GameManager::Manager && GameManager::Manager->levelCompletePanel
                      ? GameManager::Manager->levelCompletePanel->money()
                      : 0;
-    // Where it went wrong: the cargo item that fell (GameOver keeps it under the controller)
-    // and how far along the route the bike had come.
+    // Where it went wrong: the cargo item that fell (GameOver keeps it under the controller).
     std::string lost;
     if (!completed && GameManager::Manager && GameManager::Manager->transform().childCount() > 0)
         lost = GameManager::Manager->transform().GetChild(0)->gameObject().name();
-    float along = -1;
-    if (vehicle::Route* route = vehicle::Route::Current(); route && GameManager::Manager && GameManager::Manager->player)
-        along = route->Progress(GameManager::Manager->player->transform().position());
-    std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
-                mission_, QuoteJson(Prefs::GetString(keys::GameMode)).c_str(), bike_,
-                completed ? "completed" : "failed", double(seconds), earned, Prefs::GetInt(keys::GameCoins),
-                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
-    std::fflush(stdout);
+    Print(Prefs::GetString(keys::GameMode), completed ? "completed" : "failed", seconds, earned, lost);
     stage_ = Stage::Done;
     Engine::Current().Quit(completed ? 0 : 1);
+}
+
+void Autoplay::Finish() {
+    if (stage_ == Stage::Done) return;
+    // Out of frames while the result panel settled for its screenshot: the result is known.
+    if (result_) return Report(result_->first, result_->second);
+    if (stage_ == Stage::WaitMenu) Choose();
+    float timer = GameManager::Manager && GameManager::Manager->controlPanel
+                      ? GameManager::Manager->controlPanel->timer
+                      : 0;
+    Print(choice_.mode == "Night" ? "Night" : "Day", "none", timer, 0, "");
+    stage_ = Stage::Done;
+    Engine::Current().Quit(2);
+}
+
+void Autoplay::Choose() {
+    int highest = 1;
+    while (highest < keys::kMissionCount && Prefs::GetInt(keys::MissionUnlock(highest + 1)) == 1)
+        ++highest;
+    mission_ = choice_.mission.value_or(highest);
+    bike_ = choice_.bike.value_or(Prefs::GetInt(keys::CurrentBike));
 }
 
 void Autoplay::Render() {
@@ -103,10 +129,7 @@ void Autoplay::Render() {
         }
         if (stageTime_ == 0) stageTime_ = now;
         if (!settled()) return;
-        int highest = 1;
-        while (highest < keys::kMissionCount && Prefs::GetInt(keys::MissionUnlock(highest + 1)) == 1) ++highest;
-        mission_ = choice_.mission.value_or(highest);
-        bike_ = choice_.bike.value_or(Prefs::GetInt(keys::CurrentBike));
+        Choose();
         if (Prefs::GetInt(keys::MissionUnlock(mission_)) != 1)
             return Fail("mission " + std::to_string(mission_) + " is locked; unlock it with trailhaul-prefs first");
         if (Prefs::GetInt(keys::BikeOwned(bike_)) != 1)

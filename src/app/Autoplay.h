@@ -2,7 +2,8 @@
 // --autoplay: plays as a bot would. From the start-up scene it waits for the menu, presses the
 // menu's own buttons into the chosen mission (mission, mode and bike from the command line, or
 // the highest unlocked mission, Day and the current bike), lets the autopilot drive, and on
-// the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error.
+// the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error or
+// no result (see Finish).
 // A locked mission or a bike the player does not own is an error: unlock them first.
 // With a screenshot folder (and a renderer) it also saves what the player sees at each stage:
 // menu, garage, mode, missions, the mission under way (day or night) and the result panel
@@ -31,6 +32,11 @@ public:
     Autoplay(AutoplayChoice choice, const GlRenderer* renderer);
     ~Autoplay() override;
     void Render() override; // after the frame's game logic: look at where we are and act
+    // After the last frame. A run that ended without a result (out of --frames or --seconds,
+    // the window closed, a content error) prints its line with "result":"none", seconds and
+    // metres so far and nothing earned, and asks for exit code 2; a result that came but was
+    // not printed yet is printed. Nothing when the line is out or the bot stopped on an error.
+    void Finish();
 
 private:
     enum class Stage { WaitMenu, Garage, Mode, Missions, WaitMission, Driving, Result, Done };
@@ -38,7 +44,10 @@ private:
     bool Shooting() const { return renderer_ && !choice_.screenshotDir.empty(); }
     void Shoot(const std::string& stage) const;
     void Fail(const std::string& message);
+    void Choose(); // mission and bike from the command line, or the highest unlocked and the current
     void Report(bool completed, float seconds);
+    void Print(const std::string& mode, const char* result, float seconds, int earned,
+               const std::string& lost) const;
 
     AutoplayChoice choice_;
     const GlRenderer* renderer_;

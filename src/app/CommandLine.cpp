@@ -30,6 +30,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = a + " needs a value";
                 return false;
             }
+            // An empty value would read as the option not given: --log '' would log nowhere.
+            if (args[i + 1].empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -50,15 +55,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) return {};
             if (!ParseNumber(v, n) || n < 0) { error = "--frames needs a whole number of frames, 0 or more"; return {}; }
             cl.frames = n;
-        } else if (a == "--seconds" || a == "--fixed-dt") {
+        } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return {};
-            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || (a == "--fixed-dt" && s <= 0)) {
-                error = a + " needs a positive number of seconds";
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                error = "--seconds needs a positive number of seconds";
                 return {};
             }
-            if (a == "--seconds") cl.seconds = s;
-            else cl.fixedDt = s;
+            cl.seconds = s;
+        } else if (a == "--fixed-dt") {
+            double s = 0;
+            if (!value(v)) return {};
+            // With tinier steps game time practically stands still (1e-300 never reaches a
+            // --seconds limit or a timeout); more than a second is no frame rate at all.
+            if (!ParseNumber(v, s) || !(s >= kMinFixedDt && s <= kMaxFixedDt)) {
+                error = "--fixed-dt needs a number of seconds from 0.0001 to 1";
+                return {};
+            }
+            cl.fixedDt = s;
         } else if (a == "--mission" || a == "--bike") {
             int n = 0;
             if (!value(v)) return {};

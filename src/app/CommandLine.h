@@ -7,6 +7,9 @@
 
 namespace th {
 
+inline constexpr double kMinFixedDt = 1e-4;
+inline constexpr double kMaxFixedDt = 1;
+
 struct CommandLine {
     bool headless = false;
     std::string prefsFile;   // empty: the default save location
@@ -15,7 +18,7 @@ struct CommandLine {
     std::string scene;       // empty: the start-up scene
     std::optional<long> frames;
     std::optional<double> seconds;
-    double fixedDt = 1.0 / 60.0;
+    double fixedDt = 1.0 / 60.0; // headless frame time, kMinFixedDt..kMaxFixedDt
     std::string screenshotFile;
     bool autoplay = false;
     std::optional<int> mission;
@@ -27,7 +30,8 @@ struct CommandLine {
     std::string soakLog; // --soak-log: see SaveSoakWriter.h
 };
 
-// Parses argv; on a bad argument returns nothing and fills `error`.
+// Parses argv; on a bad argument (an unknown option, a missing or empty value, a number out of
+// range) returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
 

@@ -1,9 +1,9 @@
 #include "SaveSoakWriter.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/Prefs.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +12,10 @@
 namespace th {
 
 bool SaveSoakWriter::Open(const std::string& logFile, std::string& error) {
-    fd_ = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string reason;
+    fd_ = OpenOutputFile(logFile, reason);
     if (fd_ < 0) {
-        error = "cannot open the soak log " + logFile + ": " + std::strerror(errno);
+        error = "cannot open the soak log " + logFile + ": " + reason;
         return false;
     }
     next_ = Prefs::GetInt("SoakNext");

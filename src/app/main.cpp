@@ -67,7 +67,14 @@ int main(int argc, char** argv) {
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     options.deterministicLoads = cl.headless;
     LineRenderer::debugDraw = cl.debugDraw;
-    // Missing or broken settings are logged; the features that need them say so when used.
+    // A settings file the player names must be usable: running on without it would look like
+    // its values were taken. It is read alone first, so a failure is known to be its own.
+    if (!cl.settingsFile.empty() && !Settings::Load(cl.settingsFile)) {
+        std::fprintf(stderr, "trailhaul: the settings file %s cannot be used (see the error above)\n",
+                     cl.settingsFile.c_str());
+        return 2;
+    }
+    // Missing or broken shipped settings are logged; the features that need them say so when used.
     Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
     // The app-services stand-in takes a little real time to answer; headless frames run far
     // faster than real time, so there it answers at once unless a setting says otherwise.
@@ -143,6 +150,8 @@ int main(int argc, char** argv) {
                 }
                 ++frame;
             }
+            // A bot run that ended before its result still owes its line.
+            if (autoplay) autoplay->Finish();
             exitCode = engine.exitCode();
             if (!cl.screenshotFile.empty() && runtime.renderer && !runtime.renderer->SaveScreenshot(cl.screenshotFile) &&
                 exitCode == 0)

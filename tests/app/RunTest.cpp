@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -42,6 +50,12 @@ protected:
     void Scene(const std::string& name, const std::string& json) {
         std::ofstream(dir / "content/scenes" / (name + ".json")) << json;
     }
+    // The bot's arguments, on a local network so the start-up screen does not wait for one.
+    std::string AutoplayArgs() {
+        std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+        return "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
+    }
+    std::string DataHome() const { return "XDG_DATA_HOME=" + (dir / "data").string(); }
     std::filesystem::path dir;
     std::string prefs;
 };
@@ -52,12 +66,29 @@ TEST_F(RunTest, HeadlessFramesRunAndExitZero) {
 }
 
 TEST_F(RunTest, BadArgumentsPrintUsageAndExitTwo) {
-    for (const char* args : {"--frobnicate", "--frames", "--frames -3", "--frames ten", "--fixed-dt 0",
-                             "--frames 3 --seconds 1", "--mode Dusk", "--mission 41", "--screenshots",
-                             "--screenshots shots"}) {
+    // --frames bounds the run should a bad --fixed-dt be taken: 1e-300 alone would never end.
+    for (const char* args :
+         {"--frobnicate", "--frames", "--frames -3", "--frames ten", "--fixed-dt 0", "--frames 3 --seconds 1",
+          "--mode Dusk", "--mission 41", "--screenshots", "--screenshots shots",
+          "--frames 3 --fixed-dt 1e-300", "--frames 3 --fixed-dt 0.00009", "--frames 3 --fixed-dt 1.5",
+          "--frames 3 --fixed-dt nan", "--frames 3 --fixed-dt inf", "--frames 3 --fixed-dt -0.01"}) {
         Outcome r = Launch(std::string("--headless ") + args + prefs);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("usage: trailhaul"), std::string::npos) << args << ": " << r.output;
+    }
+}
+
+// An empty value would otherwise read as the option not given (--log '' logging nowhere).
+TEST_F(RunTest, AnEmptyValueIsRefusedNamingTheOption) {
+    for (const char* option :
+         {"--prefs", "--settings", "--content", "--scene", "--screenshot", "--screenshots", "--log",
+          "--soak-log", "--frames", "--seconds", "--fixed-dt", "--mission", "--mode", "--bike"}) {
+        Outcome r = Launch(std::string("--headless --frames 3 ") + option + " ''" + prefs);
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_NE(
+            r.output.find(std::string("trailhaul: ") + option + " needs a value, not an empty one\nusage:"),
+            std::string::npos)
+            << option << ": " << r.output;
     }
 }
 
@@ -75,19 +106,54 @@ TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
     EXPECT_NE(r.output.find("No scene named \"Nowhere\""), std::string::npos) << r.output;
 }
 
-TEST_F(RunTest, BrokenSettingsAreReportedAndTheGameRunsOn) {
+// The level prefab holds the mission's route: without it the mission must not play on.
+TEST_F(RunTest, AMissingOrBrokenLevelPrefabStopsTheMissionWithStatusTwo) {
+    Scene("Mission", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    auto level = dir / "content/resources/LevelMode/Level_1.json";
+    for (const char* text : {"", "{ not json"}) {
+        SCOPED_TRACE(*text ? "broken" : "missing");
+        if (*text) {
+            std::filesystem::create_directories(level.parent_path());
+            std::ofstream(level) << text;
+        }
+        Outcome r =
+            Launch("--headless --frames 5 --scene Mission --content " + (dir / "content").string() + prefs);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(level.string()), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("[error] Mission 1 cannot start without its level LevelMode/Level_1\n"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+// A settings file the player names and that cannot be read stops the game, naming it; broken
+// shipped settings are logged and the game runs on (the features that need them say so).
+TEST_F(RunTest, ThePlayersSettingsMustBeReadableTheShippedOnesAreLogged) {
     std::ofstream(dir / "bad-settings.json") << "{ not json";
-    Outcome r = Launch("--headless --frames 3 --settings " + (dir / "bad-settings.json").string() + prefs);
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("bad-settings.json is not valid JSON"), std::string::npos) << r.output;
+    const std::string broken = (dir / "bad-settings.json").string(),
+                      missing = (dir / "no-settings.json").string();
+    for (auto [file, logged] :
+         {std::pair{broken, broken + " is not valid JSON"}, {missing, missing + " not found"}}) {
+        Outcome r = Launch("--headless --frames 3 --settings " + file + prefs);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("[error] Settings file " + logged), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("trailhaul: the settings file " + file + " cannot be used"),
+                  std::string::npos)
+            << r.output;
+    }
+
+    std::ofstream(dir / "content/settings.json") << "{ not json";
+    Scene("Empty", R"({"objects": []})");
+    Outcome shipped =
+        Launch("--headless --frames 3 --scene Empty --content " + (dir / "content").string() + prefs);
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+    EXPECT_NE(shipped.output.find("settings.json is not valid JSON"), std::string::npos) << shipped.output;
 }
 
 // The bot plays mission 1 through the menu's buttons from a fresh save, and refuses what a
 // player could not choose.
 TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
-    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
-    std::string common = "--headless --autoplay --settings " + (dir / "net.json").string() + prefs;
-    std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+    std::string common = AutoplayArgs(), env = DataHome();
     Outcome played = Launch(common + " --mission 1 --mode Night --bike 0", env);
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find(R"({"mission":1,"mode":"Night","bike":0,"result":"completed","seconds":)"),
@@ -101,6 +167,23 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
     Outcome unowned = Launch(common + " --mission 1 --bike 3", env);
     EXPECT_EQ(unowned.status, 2);
     EXPECT_NE(unowned.output.find("Autoplay: bike 3 is not owned"), std::string::npos) << unowned.output;
+}
+
+// A run that ends before the result still prints the line, with "result":"none" and what is
+// known so far, and does not read as a success. (How many frames the start-up takes depends on
+// the wall clock, so only a run that ends in it is exact.)
+TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
+    for (auto [choice, mode] : {std::pair{"", "Day"}, {" --mode Night", "Night"}}) {
+        Outcome r = Launch(AutoplayArgs() + choice + " --frames 30", DataHome());
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(
+            r.output.find(std::string(R"({"mission":1,"mode":")") + mode +
+                          R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"frames":30,)"
+                          R"("metres":-1,"lost":""})"
+                          "\n"),
+            std::string::npos)
+            << r.output;
+    }
 }
 
 // With a screenshot folder the bot saves what the player sees at each stage of its way.
@@ -186,6 +269,57 @@ TEST_F(RunTest, TheLogFileGetsTheLines) {
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("[error] No scene named \"Nowhere\""), std::string::npos) << text;
+}
+
+// /dev/null and /dev/full are devices a log may go to; the full one fails every write, which
+// is reported once while the console keeps every line.
+TEST_F(RunTest, ALogThatCannotBeWrittenIsReportedOnce) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Outcome full = Launch("--headless --frames 3 --log /dev/full" + prefs);
+    EXPECT_EQ(full.status, 0) << full.output;
+    const std::string report = "[error] Cannot write the log file /dev/full: No space left on device\n";
+    size_t at = full.output.find(report);
+    ASSERT_NE(at, std::string::npos) << full.output;
+    EXPECT_EQ(full.output.find(report, at + 1), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find("\n[info] ", at), std::string::npos) << "later lines reach the console";
+
+    Outcome null = Launch("--headless --frames 3 --log /dev/null" + prefs);
+    EXPECT_EQ(null.status, 0) << null.output;
+    EXPECT_EQ(null.output.find("log file"), std::string::npos) << null.output;
+}
+
+// A FIFO, with or without a reader, a socket and a folder cannot hold either log: each is
+// refused at once, naming the path. The timeout keeps an open that blocks from hanging the suite.
+TEST_F(RunTest, ALogThatIsNotAFileIsRefusedAtOnce) {
+    auto fifo = dir / "fifo", socketPath = dir / "socket";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    for (auto [option, refusal] : {std::pair{"--log", "[error] Cannot open the log file "},
+                                   {"--soak-log", "trailhaul: cannot open the soak log "}}) {
+        auto expectRefused = [&, option = option, refusal = refusal](const std::filesystem::path& path,
+                                                                     const std::string& kind) {
+            Outcome r = Launch("--headless --frames 3 " + std::string(option) + " " + path.string() + prefs,
+                               "exec timeout 10");
+            EXPECT_EQ(r.status, 2) << option << " " << kind << ": " << r.output;
+            EXPECT_NE(r.output.find(refusal + path.string() + ": it is " + kind + ", not a file\n"),
+                      std::string::npos)
+                << option << " " << kind << ": " << r.output;
+        };
+        expectRefused(fifo, "a FIFO");
+        expectRefused(socketPath, "a socket");
+        expectRefused(dir, "a folder");
+        // With a reader the FIFO opens without blocking; it is still no file.
+        int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        expectRefused(fifo, "a FIFO");
+        ::close(reader);
+    }
+    ::close(sock);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "engine/core/Log.h"
 
+#include "engine/io/OutputFile.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -12,6 +18,8 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string filePath;
+    bool fileFailed = false; // its first write error has been reported
     bool console = true;
     std::vector<LogCapture*> captures;
 };
@@ -34,6 +42,13 @@ std::string Timestamp() {
     return text;
 }
 
+void CloseLocked(LogState& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.filePath.clear();
+    s.fileFailed = false;
+}
+
 } // namespace
 
 const char* LevelName(LogLevel level) {
@@ -51,39 +66,55 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    bool silenced = false;
-    for (LogCapture* capture : s.captures) {
-        capture->lines_.push_back({level, std::string(text)});
-        silenced = capture->silent_;
-    }
-    if (s.console && !silenced)
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-    if (s.file) {
+    std::string failure;
+    {
+        std::lock_guard lock(s.mutex);
+        bool silenced = false;
+        for (LogCapture* capture : s.captures) {
+            capture->lines_.push_back({level, std::string(text)});
+            silenced = capture->silent_;
+        }
+        if (s.console && !silenced)
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        if (!s.file) return;
         std::fprintf(s.file, "%s [%s] %.*s\n", Timestamp().c_str(), LevelName(level), int(text.size()),
                      text.data());
-        std::fflush(s.file);
+        if (std::fflush(s.file) == 0 && !std::ferror(s.file)) return;
+        int error = errno;
+        // Later lines may fit again (space freed) and the console keeps every line; one report
+        // is enough to know the file is incomplete.
+        std::clearerr(s.file);
+        if (s.fileFailed) return;
+        s.fileFailed = true;
+        failure = "Cannot write the log file " + s.filePath + ": " + std::strerror(error);
     }
+    Error(failure);
 }
 
 bool Log::SetFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::string error;
+    int fd = OpenOutputFile(path, error);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!file) {
-        Error("Cannot open the log file " + path);
+        if (fd >= 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+        }
+        Error("Cannot open the log file " + path + ": " + error);
         return false;
     }
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
+    CloseLocked(s);
     s.file = file;
+    s.filePath = path;
     return true;
 }
 
 void Log::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
+    CloseLocked(s);
 }
 
 void Log::SetConsole(bool enabled) {

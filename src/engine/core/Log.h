@@ -23,7 +23,10 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Appends every later line to `path`. Returns false (and logs why) if it cannot be opened.
+    // Appends every later line to `path`, a regular file or a character device (see
+    // OutputFile.h). Returns false (and logs why, naming the path) if it cannot be opened. The
+    // first line that cannot be written to it (a full disk, /dev/full) is reported once as an
+    // error; the console keeps every line.
     static bool SetFile(const std::string& path);
     static void CloseFile();
     static void SetConsole(bool enabled);

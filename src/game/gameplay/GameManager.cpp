@@ -45,7 +45,14 @@ void GameManager::Awake() {
     for (int i = 0; finishPointPositionsParent && i < finishPointPositionsParent->childCount(); ++i)
         finishPointPositions_.push_back(finishPointPositionsParent->GetChild(i));
 
-    Instantiate(Resources::Load("LevelMode/Level_" + std::to_string(currentLevel)));
+    // The mission's route and scenery: without it there is nothing to drive to. The load has
+    // logged the file and why; stop as for any content error rather than play on.
+    const std::string level = "LevelMode/Level_" + std::to_string(currentLevel);
+    if (Prefab prefab = Resources::Load(level); !prefab || !Instantiate(prefab)) {
+        Log::Error("Mission " + std::to_string(currentLevel) + " cannot start without its level " + level);
+        Engine::Current().Quit(2);
+        return;
+    }
 
     int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
     if (GameObject* copy = Instantiate(Resources::Load("QuadBikes/QuadBike_" + std::to_string(bike)))) {

@@ -55,6 +55,14 @@ TEST(TimerDisplay, MinutesAndSecondsFromRoundedMilliseconds) {
 
 class RulesTest : public GameTest {
 protected:
+    // GameManager places the stored mission's level as it wakes; these rules need none of its
+    // content, so an empty level will do.
+    void EmptyLevel() {
+        int mission = std::clamp(Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+        std::filesystem::create_directories(content / "resources/LevelMode");
+        std::ofstream(content / "resources/LevelMode" / ("Level_" + std::to_string(mission) + ".json"))
+            << R"({"name": "Level"})";
+    }
     // A completed panel over a scene with a rate prompt, for the payout rules.
     void CompleteScene() {
         WriteScene("S", R"({"objects": [
@@ -66,7 +74,8 @@ protected:
              "children": [{"name": "Double", "components": [{"type": "Image"}, {"type": "Button"}]},
                           {"name": "Next", "components": [{"type": "Image"}, {"type": "Button"}]},
                           {"name": "Earning", "components": [{"type": "Text"}]}]}]})");
-        LogCapture quiet; // no mission content in this scene
+        EmptyLevel();
+        LogCapture quiet; // no bike in this scene
         ASSERT_TRUE(engine().OpenScene("S"));
         Step();
     }
@@ -114,6 +123,7 @@ TEST_F(RulesTest, PauseCountsOnForSevenTenthsOfASecondThenFreezesUntilAButton) {
         {"name": "GameManager", "components": [{"type": "GameManager", "pausePanel": "Pause", "controlPanel": "HUD"}]},
         {"name": "HUD", "components": [{"type": "ControlPanel"}]},
         {"name": "Pause", "components": [{"type": "PausePanel"}]}]})");
+    EmptyLevel();
     for (const char* leave : {"ResumeClick", "BackClick"}) {
         {
             LogCapture quiet;
