@@ -119,6 +119,24 @@ TEST_F(SheetsTest, CellsComeFromEveryPageWithPositionsAndShownValues) {
     EXPECT_EQ(server.LastHeader(kPlayStoreCellsPage2, "User-Agent"), "GameDesignData");
 }
 
+// The pretty-printed feed's indentation is not text of any element read, but a cell that holds
+// only white space keeps it: it is a value, unlike a cell whose formula shows nothing.
+TEST_F(SheetsTest, ACellOfOnlyWhiteSpaceKeepsItsValue) {
+    const std::string target = "/feeds/cells/SHEETID/ws1/public/full";
+    ServeFixture(target, "cells-whitespace.xml");
+    CellsFeed cells = service.Query(CellsQuery(server.Url(target)));
+    std::vector<Cell> got;
+    for (const CellEntry& c : cells.entries())
+        got.emplace_back(c.row(), c.column(), c.value(), c.title());
+    EXPECT_EQ(got, (std::vector<Cell>{
+                       {1, 1, "Game Name", "A1"},
+                       {2, 1, "   ", "A2"},
+                       {2, 2, "", "B2"},
+                       {3, 1, " \t ", "A3"},
+                   }));
+    EXPECT_EQ(cells.totalResults(), 4);
+}
+
 TEST_F(SheetsTest, AnEmptyWorksheetsFeedIsNotAnError) {
     ServeFixture(kWorksheets, "worksheets-empty.xml");
     WorksheetsFeed feed = service.Query(Worksheets());
@@ -186,6 +204,11 @@ TEST_F(SheetsTest, WhatComesBackInsteadOfAFeedIsNamedInTheError) {
          [&] { ServeFixture(kWorksheets, "truncated.xml"); },
          SheetsErrorKind::Format,
          {feed + " is not a valid feed: the XML is not well-formed"}},
+        {"document type declaration, whose entity the parser would leave unexpanded",
+         [&] { ServeFixture(kWorksheets, "worksheets-doctype.xml"); },
+         SheetsErrorKind::Format,
+         {feed + " is not a valid feed: it has a document type declaration (<!DOCTYPE ...>), which feeds do "
+                 "not carry"}},
         {"worksheet without a cells link",
          [&] { ServeFixture(kWorksheets, "worksheets-no-cells-link.xml"); },
          SheetsErrorKind::Format,
