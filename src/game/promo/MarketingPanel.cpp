@@ -9,7 +9,11 @@
 
 namespace th {
 
-void MarketingPanel::Start() { anim = gameObject().GetComponent<Animation>(); }
+void MarketingPanel::Start() {
+    anim = gameObject().GetComponent<Animation>();
+    if (!GoogleMobileAdsDemoScript::Instance) return;
+    if (Texture early = GoogleMobileAdsDemoScript::Instance->TakeEarlyPopUp()) ShowPanel(early);
+}
 
 void MarketingPanel::ShowPanel(const Texture& texture) {
     if (anim) anim->Play("Open");

@@ -1,6 +1,7 @@
 #pragma once
-// The pop-up poster of the promoted game: shown once per fetch when its image arrives while
-// the menu is open. Tapping the poster opens the promoted game's store page.
+// The pop-up poster of the promoted game: shown once per fetch, when its image arrives while
+// the menu is open or, for an image that came before the run's first menu, when that menu
+// starts. Tapping the poster opens the promoted game's store page.
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,7 @@ public:
     Ref<Animation> anim; // its own, taken at start
     Ref<RawImage> rawImage;
 
+    // Takes its animation, then shows the hub's early poster if there is one.
     void Start() override;
     // Plays "Open", then shows `texture`.
     void ShowPanel(const Texture& texture);

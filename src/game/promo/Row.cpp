@@ -26,6 +26,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Numbers are read in one fixed format, never the device's: the sheet is written once for
+// every player, so "1,5" must not be one and a half on a device set to a decimal comma and
+// fifteen elsewhere, and the result must not change with whatever locale the process has.
+// Hence no strtol or strtof here (they follow the C locale) but from_chars and our own digits.
+
 int32_t ParseIntText(std::string_view text) {
     text = Trim(text);
     bool negative = false;
@@ -89,6 +94,7 @@ bool Row::ParseBool(std::string_view column) const {
     const auto cell = sheet->GetCell(row, column);
     if (!cell) return false;
     std::string text(Trim(*cell));
+    // ASCII case only, for the reason column names are (Sheet.cpp).
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

@@ -26,11 +26,14 @@ public:
 
     // Absent cell -> "".
     std::string ParseString(std::string_view column) const;
-    // Absent -> defaultValue; present but not a 32-bit decimal integer -> 0.
+    // Numbers are read in one fixed format whatever the device is set to (Row.cpp says why).
+    // Absent -> defaultValue; present but not a 32-bit decimal integer (optional sign, white
+    // space at the ends, no group separators) -> 0.
     int32_t ParseInt(std::string_view column, int32_t defaultValue) const;
-    // Absent -> defaultValue; present but not a number -> 0.
+    // Absent -> defaultValue; present but not a number ('.' decimal point, ',' group separators
+    // in the integer part, optional exponent) -> 0.
     float ParseFloat(std::string_view column, float defaultValue) const;
-    // Absent -> false; otherwise true for "true", "yes", "y" or "1" in any case, trimmed.
+    // Absent -> false; otherwise true for "true", "yes", "y" or "1" in any ASCII case, trimmed.
     bool ParseBool(std::string_view column) const;
 
     // Absent -> empty; otherwise the text without spaces, split at any of `separators` with

@@ -14,7 +14,10 @@ std::string NormaliseColumnName(std::string_view name) {
     result.reserve(name.size());
     for (char c : name) {
         if (c == ' ') continue;
-        // ASCII only, so multi-byte UTF-8 letters pass through unchanged.
+        // ASCII only, never the device's locale: one published sheet is read by every player,
+        // and a locale's case rules would make it read differently from device to device (a
+        // Turkish one lower-cases "I" to a dotless i, so "POSTER URL" would not find its
+        // column). Other letters, multi-byte UTF-8 ones included, must match as written.
         result.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     }
     return result;

@@ -16,7 +16,8 @@
 
 namespace th {
 
-// Lower case (ASCII letters) with every U+0020 removed; tabs and other white space stay.
+// Lower case (ASCII letters only) with every U+0020 removed; tabs and other white space stay.
+// Deliberately not the device's locale rules: see Sheet.cpp.
 std::string NormaliseColumnName(std::string_view name);
 
 class Sheet {

@@ -3,12 +3,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
-#include "engine/core/Task.h"
 #include "engine/net/Reachability.h"
-#include "engine/net/TextureRequest.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/net/WebRequest.h"
 #include "game/gameplay/GameManager.h"
@@ -37,6 +36,11 @@ constexpr const char* kNoVideo = "Video is not Available, Please try after somet
 constexpr const char* kEngineVersion = "Trailhaul engine 1.0";
 constexpr int kMenuReward = 100;
 constexpr float kSyncDelaySeconds = 1;
+
+// The request's error comes first, as it always has; the address says which poster it was.
+void PosterWarning(const std::string& error, const std::string& address) {
+    Log::Warning("error:" + error + " (poster " + address + ")");
+}
 
 // The export is three short values; anything much longer is not what we asked for.
 WebRequestSettings ExportLimits() {
@@ -153,15 +157,31 @@ Routine GoogleMobileAdsDemoScript::GetAllData() {
 }
 
 Routine GoogleMobileAdsDemoScript::GetTexture() {
-    auto request = TextureRequest::Get(texturelinkURL);
-    co_await request;
-    if (request->result() != WebResult::Success) {
-        Log::Warning("error:" + request->error());
+    auto poster = posters.Get(texturelinkURL);
+    co_await poster;
+    if (!poster->texture()) {
+        PosterWarning(poster->error(), texturelinkURL);
         co_return;
     }
-    marketingTexture = request->texture();
-    if (UIManager::manager && applinkURL != applink && UIManager::manager->marketingPanel)
-        UIManager::manager->marketingPanel->ShowPanel(marketingTexture);
+    marketingTexture = poster->texture();
+    popUpWaiting = false;
+    if (applinkURL == applink) co_return;
+    if (UIManager::manager) {
+        if (UIManager::manager->marketingPanel)
+            UIManager::manager->marketingPanel->ShowPanel(marketingTexture);
+    } else if (!menuOpened) {
+        // Before the first menu (the fetch starts on the start-up screen) it waits for that menu.
+        // Once the player has been through a menu it is dropped, as before: a return to the menu
+        // from a mission has the rate prompt to show.
+        popUpWaiting = true;
+    }
+}
+
+Texture GoogleMobileAdsDemoScript::TakeEarlyPopUp() {
+    menuOpened = true;
+    if (!popUpWaiting) return {};
+    popUpWaiting = false;
+    return marketingTexture;
 }
 
 Routine GoogleMobileAdsDemoScript::GetMarketingData() {
@@ -186,10 +206,12 @@ void GoogleMobileAdsDemoScript::GetMarketingGame() {
 Routine GoogleMobileAdsDemoScript::GetGame() {
     randomGame = gameURL.RandomGame();
     if (!randomGame || randomGame->randomImageGameUrl.empty()) co_return;
-    auto request = TextureRequest::Get(randomGame->randomImageGameUrl);
-    co_await request;
-    if (request->error().empty()) randomGameTexture = request->texture();
-    else Log::Warning("error:" + request->error());
+    auto poster = posters.Get(randomGame->randomImageGameUrl);
+    co_await poster;
+    if (poster->error().empty())
+        randomGameTexture = poster->texture();
+    else
+        PosterWarning(poster->error(), randomGame->randomImageGameUrl);
 }
 
 void GoogleMobileAdsDemoScript::LogEvent(const std::string& eventname, const std::string& eventAction,

@@ -14,6 +14,7 @@
 #include "engine/ui/Texture.h"
 #include "game/promo/GameURL.h"
 #include "game/promo/GetRandomGame.h"
+#include "game/promo/PosterCache.h"
 #include "packages/ads/RewardedVideoSdk.h"
 
 #include <optional>
@@ -58,8 +59,12 @@ public:
     // and, a second later, the game list sync; each only when its settings are there.
     void GetData();
     // Picks the next game of the list and loads its poster into randomGameTexture; nothing when
-    // the list is empty.
+    // the list is empty. A poster already downloaded in this run comes from memory.
     void GetMarketingGame();
+    // Called by the menu's pop-up panel when it starts. The fetch begins on the start-up screen,
+    // so the promoted poster often arrives before there is a menu to show it in: such a poster
+    // is handed over here, once, to the run's first menu. Empty otherwise.
+    Texture TakeEarlyPopUp();
     Routine GetGame();
     void LogEvent(const std::string& eventname, const std::string& eventAction, const std::string& eventLabel,
                   int eventNo);
@@ -82,6 +87,9 @@ private:
     Routine GetMarketingData();
 
     std::string feedHost; // setting "promo.feedHost"
+    PosterCache posters;
+    bool menuOpened = false;   // a menu has started in this run
+    bool popUpWaiting = false; // marketingTexture came before any menu and is still to be shown
 };
 
 } // namespace th

@@ -111,8 +111,11 @@ int64_t TotalResults(pugi::xml_node feed) {
 class Document {
 public:
     Document(std::string_view body, const std::string& where) {
+        // Whitespace-only text is kept: a cell holding only spaces is a value, not an empty
+        // cell. The DOCTYPE is kept as a node so that it can be refused below.
+        constexpr unsigned kFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
         pugi::xml_parse_result parsed =
-            doc_.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+            doc_.load_buffer(body.data(), body.size(), kFlags, pugi::encoding_auto);
         if (!parsed)
             FormatError(where, std::string("the XML is not well-formed (") + parsed.description() +
                                    " at byte " + std::to_string(parsed.offset) + ")");
@@ -122,6 +125,12 @@ public:
                               "The " + where + " is not an Atom feed: its root element is " +
                                   (feed_ ? Qualified(feed_) : std::string("missing")) + ", not {" +
                                   std::string(kAtom) + "}feed");
+        // The parser does not read document type declarations, so an entity one declares
+        // would reach the game as its raw "&name;" text. The service never sends one.
+        for (pugi::xml_node node : doc_.children())
+            if (node.type() == pugi::node_doctype)
+                FormatError(where,
+                            "it has a document type declaration (<!DOCTYPE ...>), which feeds do not carry");
     }
     pugi::xml_node feed() const { return feed_; }
 

@@ -16,8 +16,9 @@ enum class SheetsErrorKind {
     // A 200 answer that is not an Atom feed: an HTML page (an unpublished sheet's sign-in
     // page), another content type, another root element, or a body over the size limit.
     NotAFeed,
-    // An Atom feed that breaks the feed format: not well-formed, a row or column that is not
-    // a decimal number from 1, a worksheet without a cells link, next links without end.
+    // An Atom feed that breaks the feed format: not well-formed, a document type declaration,
+    // a row or column that is not a decimal number from 1, a worksheet without a cells link,
+    // next links without end.
     Format,
     // The feed host or spreadsheet id given to WorksheetsQuery::ForSpreadsheet is unusable.
     BadAddress,

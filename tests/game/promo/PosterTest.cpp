@@ -3,6 +3,7 @@
 
 #include "PlayerTest.h"
 #include "PublishedSpreadsheet.h"
+#include "SamplePoster.h"
 #include "WaitFor.h"
 
 #include "engine/core/Format.h"
@@ -17,10 +18,8 @@
 #include "game/services/GoogleMobileAdsDemoScript.h"
 #include "game/state/PrefKeys.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace th::test {
 namespace {
@@ -30,14 +29,6 @@ const std::string kPopUp = "Canvas/MarketingPanel";
 const std::string kPopUpPoster = "Canvas/MarketingPanel/Box/Poster";
 const std::string kPoster = "Canvas/MainMenuPanel/Box/Poster";
 const std::string kExport = "/export";
-
-std::string PosterFile(const std::string& name) {
-    std::ifstream in(GameTest::ShippedContent() + "/promo-sample/posters/" + name + ".png", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_FALSE(bytes.str().empty()) << "no sample poster " << name;
-    return bytes.str();
-}
 
 std::vector<uint8_t> Pixels(const std::string& png) {
     DecodedTexture decoded = DecodeTexture({reinterpret_cast<const uint8_t*>(png.data()), png.size()});
@@ -73,7 +64,7 @@ protected:
 
     void ServeExport(const std::string& body) { server.Serve(kExport, {200, "text/tab-separated-values", body, {}}); }
     void ServePoster(const std::string& target, const std::string& name) {
-        server.Serve(target, {200, "image/png", PosterFile(name), {}});
+        server.Serve(target, {200, "image/png", SamplePoster(name), {}});
     }
     // Frames at time scale 0 until `done` holds: routines waiting on the network go on, game
     // time and clips stand still. Bounded by wall-clock time, never by a frame count.
@@ -145,7 +136,7 @@ struct ExportCase {
     int status;
     int posterStatus;
     bool posterRequested;
-    std::vector<std::string> lines; // expected log lines, "I " info or "W " warning
+    std::vector<std::string> lines; // expected log lines, "I " info or "W " warning; "{poster}" as above
     std::string posterBody = {}; // served as the poster, with status 200, instead of the sample image
 };
 void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
@@ -154,9 +145,12 @@ class NoPopUpTest : public PosterTest, public ::testing::WithParamInterface<Expo
 
 TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
     const ExportCase& c = GetParam();
-    std::string body = c.body;
-    if (auto at = body.find("{poster}"); at != std::string::npos) body.replace(at, 8, server.Url("/promo.png"));
-    server.Serve(kExport, {c.status, "text/plain", body, {}});
+    auto withPoster = [&](std::string text) {
+        if (auto at = text.find("{poster}"); at != std::string::npos)
+            text.replace(at, 8, server.Url("/promo.png"));
+        return text;
+    };
+    server.Serve(kExport, {c.status, "text/plain", withPoster(c.body), {}});
     if (!c.posterBody.empty()) server.Serve("/promo.png", {200, "image/png", c.posterBody, {}});
     else if (c.posterStatus == 200) ServePoster("/promo.png", "canyon-hauler");
     else server.Serve("/promo.png", {c.posterStatus, "text/plain", "gone", {}});
@@ -164,7 +158,9 @@ TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
     Hub().GetData();
     ASSERT_TRUE(Until([&] {
         for (const std::string& line : c.lines)
-            if (Count(log, line[0] == 'W' ? LogLevel::Warning : LogLevel::Info, line.substr(2)) != 1) return false;
+            if (Count(log, line[0] == 'W' ? LogLevel::Warning : LogLevel::Info, withPoster(line.substr(2))) !=
+                1)
+                return false;
         if (!c.posterRequested) return true;
         const bool posterDecodes = c.posterStatus == 200 && c.posterBody.empty();
         return posterDecodes ? bool(Hub().marketingTexture) : server.Hits("/promo.png") == 1;
@@ -177,18 +173,77 @@ TEST_P(NoPopUpTest, NoPopUpNowOrLater) {
 INSTANTIATE_TEST_SUITE_P(
     , NoPopUpTest,
     ::testing::Values(
-        ExportCase{"ThisGameItself", "{poster},market://details?id=com.trailhaul.quadcargo,Trailhaul", 200, 200, true, {}},
-        ExportCase{"TabSeparatedValues", "{poster}\tmarket://x\tX\n", 200, 200, false,
-                   {"W The promoted-game export holds 1 comma-separated value(s) instead of poster, store page "
-                    "and name; no pop-up"}},
-        ExportCase{"TwoValues", "{poster},market://x", 200, 200, false,
-                   {"W The promoted-game export holds 2 comma-separated value(s) instead of poster, store page "
-                    "and name; no pop-up"}},
-        ExportCase{"AnExportThatFails", "gone", 404, 200, false, {"I Error : HTTP/1.1 404 Not Found", "I Not Connected"}},
-        ExportCase{"APosterThatFails", "{poster},market://x,X", 200, 404, true, {"W error:HTTP/1.1 404 Not Found"}},
-        ExportCase{"APosterThatIsNotAnImage", "{poster},market://x,X", 200, 200, true,
-                   {"W error:The image cannot be read: unknown image type"}, "<html>Sign in</html>"}),
+        ExportCase{"ThisGameItself",
+                   "{poster},market://details?id=com.trailhaul.quadcargo,Trailhaul",
+                   200,
+                   200,
+                   true,
+                   {}},
+        ExportCase{
+            "TabSeparatedValues",
+            "{poster}\tmarket://x\tX\n",
+            200,
+            200,
+            false,
+            {"W The promoted-game export holds 1 comma-separated value(s) instead of poster, store page "
+             "and name; no pop-up"}},
+        ExportCase{
+            "TwoValues",
+            "{poster},market://x",
+            200,
+            200,
+            false,
+            {"W The promoted-game export holds 2 comma-separated value(s) instead of poster, store page "
+             "and name; no pop-up"}},
+        ExportCase{"AnExportThatFails",
+                   "gone",
+                   404,
+                   200,
+                   false,
+                   {"I Error : HTTP/1.1 404 Not Found", "I Not Connected"}},
+        ExportCase{"APosterThatFails",
+                   "{poster},market://x,X",
+                   200,
+                   404,
+                   true,
+                   {"W error:HTTP/1.1 404 Not Found (poster {poster})"}},
+        ExportCase{"APosterThatIsNotAnImage",
+                   "{poster},market://x,X",
+                   200,
+                   200,
+                   true,
+                   {"W error:The image cannot be read: unknown image type (poster {poster})"},
+                   "<html>Sign in</html>"},
+        ExportCase{"APosterAddressThatIsRefused",
+                   "posters/promo.png,market://x,X",
+                   200,
+                   200,
+                   false,
+                   {"W error:Refused before connecting: not an absolute http or https address (poster "
+                    "posters/promo.png)"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up screen asks for the data, so the promoted poster mostly arrives before there is a
+// menu: it waits for the run's first menu and shows there, once.
+TEST_F(PosterTest, APopUpImageThatArrivesBeforeTheFirstMenuShowsWhenTheMenuOpensAndNotAgain) {
+    ServeExport(server.Url("/promo.png") + "," + kPromoted + ",Promoted");
+    ServePoster("/promo.png", "canyon-hauler");
+    ASSERT_TRUE(engine().OpenScene("Startup"));
+    Step();
+    Hub().GetData();
+    ASSERT_TRUE(Until([&] { return bool(Hub().marketingTexture); }));
+    ASSERT_EQ(engine().activeScene().name(), "Startup") << "the image came after the menu opened";
+    ASSERT_TRUE(UntilSceneWithWorkers("Splash"));
+    Seconds(0.5, 1.0 / 60);
+    EXPECT_TRUE(Showing(kPopUp));
+    EXPECT_EQ(Find<RawImage>(kPopUpPoster)->texture, Hub().marketingTexture);
+
+    TapAndWait(kPopUp + "/Box/Back");
+    ASSERT_TRUE(engine().OpenScene("Splash"));
+    Seconds(1, 1.0 / 60);
+    EXPECT_FALSE(Showing(kPopUp)) << "a later menu shows the pop-up again";
+    EXPECT_EQ(server.Hits("/promo.png"), 1);
+}
 
 TEST_F(PosterTest, APopUpImageThatArrivesDuringAMissionIsNeverShown) {
     ServeExport(server.Url("/promo.png") + "," + kPromoted + ",Promoted");
@@ -219,14 +274,19 @@ TEST_F(PosterTest, TheRotatingPosterChangesEveryThreeSecondsAfterItsImageAndARel
 
     Seconds(2.8, 1.0 / 60);
     EXPECT_TRUE(Hub().randomGameTexture) << "a poster stays 3 s";
-    Seconds(0.3, 1.0 / 60);
-    // The old image stays up while the next loads, so the new one cannot reuse its memory.
-    std::weak_ptr<const std::vector<uint8_t>> first = PosterImage().texture.pixels();
-    const void* firstPixels = first.lock().get();
-    ASSERT_TRUE(Until([&] { return PosterImage().texture.pixels().get() != firstPixels; }));
-    EXPECT_EQ(server.Hits("/solo.png"), 2) << "a list of one game reloads its poster";
-    EXPECT_EQ(PosterImage().texture, Hub().randomGameTexture);
-    EXPECT_TRUE(first.expired()) << "the replaced image is released";
+    // A list of one game comes round to the same poster every cycle: the hub lets go of it for
+    // the frame of each new pick, and brings it back from memory, not from the server.
+    const Texture first = PosterImage().texture;
+    int picks = 0;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        const bool before = bool(Hub().randomGameTexture);
+        Step();
+        picks += before && !Hub().randomGameTexture;
+        ASSERT_EQ(PosterImage().texture, first);
+    }
+    EXPECT_GE(picks, 3);
+    EXPECT_EQ(Hub().randomGameTexture, first);
+    EXPECT_EQ(server.Hits("/solo.png"), 1) << "a poster shown again was downloaded again";
 
     ASSERT_TRUE(engine().OpenScene("Splash"));
     Step(3);
@@ -239,12 +299,13 @@ TEST_F(PosterTest, ThePostersLinkIsAlwaysTheShownGamesEvenWhileTheNextLoads) {
     const std::map<std::string, std::string> posters{{"market://a", "snow-plough-rush"},
                                                      {"market://b", "night-freight"}};
     std::map<std::string, std::vector<uint8_t>> pixels;
-    for (auto& [link, name] : posters) pixels[link] = Pixels(PosterFile(name));
+    for (auto& [link, name] : posters)
+        pixels[link] = Pixels(SamplePoster(name));
     PublishSpreadsheet(server, {PlayStore({{"A", "market://a", server.Url("/a.png")},
                                            {"B", "market://b", server.Url("/b.png")}})});
     ServePoster("/a.png", posters.at("market://a"));
     // B's poster takes a while, so taps and frames fall inside its download.
-    server.Trickle("/b.png", PosterFile(posters.at("market://b")), std::chrono::milliseconds(1));
+    server.Trickle("/b.png", SamplePoster(posters.at("market://b")), std::chrono::milliseconds(1));
     Random::InitState(3);
     StartUp();
     UntilFirstPoster();
@@ -270,20 +331,30 @@ TEST_F(PosterTest, ThePostersLinkIsAlwaysTheShownGamesEvenWhileTheNextLoads) {
 }
 
 TEST_F(PosterTest, AFailedPosterDownloadStopsTheRotationForTheRun) {
-    PublishSpreadsheet(server, {PlayStore({{"Solo", "market://solo", server.Url("/solo.png")}})});
-    ServePoster("/solo.png", "jungle-ferry");
+    PublishSpreadsheet(server, {PlayStore({{"Good", "market://good", server.Url("/good.png")},
+                                           {"Gone", "market://gone", server.Url("/gone.png")}})});
+    ServePoster("/good.png", "jungle-ferry");
+    server.Serve("/gone.png", {404, "text/plain", "gone", {}});
+    // A seed whose first pick is the good poster.
+    Random::InitState(1);
     StartUp();
     UntilFirstPoster();
+    ASSERT_EQ(Menu().posterLink, "market://good");
     const Texture last = PosterImage().texture;
-    server.Serve("/solo.png", {404, "text/plain", "gone", {}});
-    Seconds(3.1, 1.0 / 60);
-    ASSERT_TRUE(Until([&] { return Count(log, LogLevel::Warning, "error:HTTP/1.1 404 Not Found") == 1; }));
+    const std::string warning = "error:HTTP/1.1 404 Not Found (poster " + server.Url("/gone.png") + ")";
+    // The good poster comes round from memory until the other game is picked.
+    for (int i = 0; i < 600 && Count(log, LogLevel::Warning, warning) == 0; ++i) {
+        Seconds(0.1, 1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(Count(log, LogLevel::Warning, warning), 1);
+    EXPECT_EQ(server.Hits("/good.png"), 1);
     Seconds(10, 1.0 / 60);
-    EXPECT_EQ(server.Hits("/solo.png"), 2);
+    EXPECT_EQ(server.Hits("/gone.png"), 1);
     EXPECT_FALSE(Hub().randomGameTexture);
     EXPECT_TRUE(PosterShown());
     EXPECT_EQ(PosterImage().texture, last);
-    EXPECT_EQ(Menu().posterLink, "market://solo");
+    EXPECT_EQ(Menu().posterLink, "market://good");
 
     ASSERT_TRUE(engine().OpenScene("Splash"));
     Seconds(1, 1.0 / 60);

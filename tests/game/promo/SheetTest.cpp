@@ -68,13 +68,20 @@ TEST(SheetTest, DataCellLeftOfHeaderShiftsColumnIndices) {
 }
 
 TEST(SheetTest, ColumnNamesMatchInAnyCaseAndWithoutSpaces) {
-    Sheet sheet("S", Cells({{1, 1, "Game Name"}, {1, 2, "Game\tURL"}, {2, 1, "a"}, {2, 2, "b"}}));
+    Sheet sheet("S", Cells({{1, 1, "Game Name"},
+                            {1, 2, "Game\tURL"},
+                            {1, 3, "\u00c9quipe"},
+                            {2, 1, "a"},
+                            {2, 2, "b"},
+                            {2, 3, "c"}}));
+    // Case is folded for ASCII letters only, whatever the device's language.
     const std::vector<std::tuple<std::string, std::optional<std::string>>> cases{
         {"Game Name", "a"},         {"GAME NAME", "a"},
         {"game name", "a"},         {"GameName", "a"},
         {" g a m e N A M E ", "a"}, {"Game\tURL", "b"},
         {"GAME\turl", "b"},         {"Game URL", std::nullopt},
         {"GameURL", std::nullopt},  {"Game\tName", std::nullopt},
+        {"\u00c9QUIPE", "c"},       {"\u00e9quipe", std::nullopt},
     };
     for (const auto& [name, expected] : cases) {
         LogCapture log;
@@ -175,7 +182,7 @@ TEST(RowTest, AbsentCellGivesTheAbsentResults) {
 TEST(RowTest, ParseFloat) {
     const std::vector<std::tuple<std::string, float>> cases{
         {"1.5", 1.5f}, {" -2e3 ", -2000.0f}, {"+.25", 0.25f}, {"1,234.5", 1234.5f}, {"abc", 0.0f},
-        {"", 0.0f},    {"1.5x", 0.0f},       {"inf", 0.0f},   {"1.2,3", 0.0f},
+        {"", 0.0f},    {"1.5x", 0.0f},       {"inf", 0.0f},   {"1.2,3", 0.0f},      {"1,5", 15.0f},
     };
     std::vector<std::string> values;
     for (const auto& c : cases)

@@ -89,6 +89,13 @@ TEST_F(SheetsTest, WorksheetsComeInTabOrderWithTitlesAndCellsLinksWhateverThePre
 
 using Cell = std::tuple<uint32_t, uint32_t, std::string, std::string>;
 
+std::vector<Cell> Summary(const CellsFeed& feed) {
+    std::vector<Cell> out;
+    for (const CellEntry& c : feed.entries())
+        out.emplace_back(c.row(), c.column(), c.value(), c.title());
+    return out;
+}
+
 TEST_F(SheetsTest, CellsComeFromEveryPageWithPositionsAndShownValues) {
     ServeFixture(kWorksheets, "worksheets.xml");
     ServeFixture(kPlayStoreCells, "cells-page1.xml");
@@ -97,26 +104,37 @@ TEST_F(SheetsTest, CellsComeFromEveryPageWithPositionsAndShownValues) {
     WorksheetsFeed feed = service.Query(Worksheets());
     ASSERT_FALSE(feed.entries().empty());
     CellsFeed cells = feed.entries()[0].QueryCells();
-
-    std::vector<Cell> got;
-    for (const CellEntry& c : cells.entries())
-        got.emplace_back(c.row(), c.column(), c.value(), c.title());
-    EXPECT_EQ(got, (std::vector<Cell>{
-                       {1, 1, "Game Name", "A1"},
-                       {1, 3, "Poster URL", "C1"},
-                       {1, 2, "Game URL", "B1"},
-                       {3, 1, "Mud & Snow Rally", "A3"},
-                       {2, 1, "Quad Cargo", "A2"},
-                       {2, 2, "market://details?id=com.trailhaul.quadcargo&hl=en", "B2"},
-                       {2, 3, "https://img.example.com/posters/quad.png?w=512&h=256", "C2"},
-                       {3, 3, "", "C3"},
-                       {4, 1, "Caf\u00e9 Run", "A4"},
-                       {10, 27, "42", "AA10"},
-                   }));
+    EXPECT_EQ(Summary(cells), (std::vector<Cell>{
+                                  {1, 1, "Game Name", "A1"},
+                                  {1, 3, "Poster URL", "C1"},
+                                  {1, 2, "Game URL", "B1"},
+                                  {3, 1, "Mud & Snow Rally", "A3"},
+                                  {2, 1, "Quad Cargo", "A2"},
+                                  {2, 2, "market://details?id=com.trailhaul.quadcargo&hl=en", "B2"},
+                                  {2, 3, "https://img.example.com/posters/quad.png?w=512&h=256", "C2"},
+                                  {3, 3, "", "C3"},
+                                  {4, 1, "Caf\u00e9 Run", "A4"},
+                                  {10, 27, "42", "AA10"},
+                              }));
     EXPECT_EQ(cells.totalResults(), 9);
     EXPECT_EQ(server.Hits(kPlayStoreCells), 1);
     EXPECT_EQ(server.Hits(kPlayStoreCellsPage2), 1);
     EXPECT_EQ(server.LastHeader(kPlayStoreCellsPage2, "User-Agent"), "GameDesignData");
+}
+
+// The pretty-printed feed's indentation is not text of any element read, but a cell that holds
+// only white space keeps it: it is a value, unlike a cell whose formula shows nothing.
+TEST_F(SheetsTest, ACellOfOnlyWhiteSpaceKeepsItsValue) {
+    const std::string target = "/feeds/cells/SHEETID/ws1/public/full";
+    ServeFixture(target, "cells-whitespace.xml");
+    CellsFeed cells = service.Query(CellsQuery(server.Url(target)));
+    EXPECT_EQ(Summary(cells), (std::vector<Cell>{
+                                  {1, 1, "Game Name", "A1"},
+                                  {2, 1, "   ", "A2"},
+                                  {2, 2, "", "B2"},
+                                  {3, 1, " \t ", "A3"},
+                              }));
+    EXPECT_EQ(cells.totalResults(), 4);
 }
 
 TEST_F(SheetsTest, AnEmptyWorksheetsFeedIsNotAnError) {
@@ -186,6 +204,11 @@ TEST_F(SheetsTest, WhatComesBackInsteadOfAFeedIsNamedInTheError) {
          [&] { ServeFixture(kWorksheets, "truncated.xml"); },
          SheetsErrorKind::Format,
          {feed + " is not a valid feed: the XML is not well-formed"}},
+        {"document type declaration, whose entity the parser would leave unexpanded",
+         [&] { ServeFixture(kWorksheets, "worksheets-doctype.xml"); },
+         SheetsErrorKind::Format,
+         {feed + " is not a valid feed: it has a document type declaration (<!DOCTYPE ...>), which feeds do "
+                 "not carry"}},
         {"worksheet without a cells link",
          [&] { ServeFixture(kWorksheets, "worksheets-no-cells-link.xml"); },
          SheetsErrorKind::Format,
