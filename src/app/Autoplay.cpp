@@ -75,10 +75,10 @@ void Autoplay::Report(bool completed, float seconds) {
     if (vehicle::Route* route = vehicle::Route::Current(); route && GameManager::Manager && GameManager::Manager->player)
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
+                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
                 mission_, QuoteJson(Prefs::GetString(keys::GameMode)).c_str(), bike_,
                 completed ? "completed" : "failed", double(seconds), earned, Prefs::GetInt(keys::GameCoins),
-                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
+                Prefs::Current().Unsaved() ? "false" : "true", static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
     std::fflush(stdout);
     stage_ = Stage::Done;
     Engine::Current().Quit(completed ? 0 : 1);
