@@ -35,7 +35,20 @@ int InRange(const char* key, int value, int lo, int hi) {
     return fixed;
 }
 
+// The bike is the content the whole mission runs on: one that cannot drive or stop is a content
+// error like a scene that does not match the code, so the game stops with exit code 2 naming
+// the file.
+void BikeContentError(const std::string& resource, const std::string& problem) {
+    Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + resource + ".json: " + problem);
+    Engine::Current().Quit(2);
+}
+
 } // namespace
+
+int GameManager::PlayedMission() {
+    if (Manager) return Manager->currentLevel;
+    return InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+}
 
 void GameManager::Awake() {
     currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
@@ -48,15 +61,17 @@ void GameManager::Awake() {
     Instantiate(Resources::Load("LevelMode/Level_" + std::to_string(currentLevel)));
 
     int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
-    if (GameObject* copy = Instantiate(Resources::Load("QuadBikes/QuadBike_" + std::to_string(bike)))) {
-        player = copy->GetComponent<vehicle::VehicleController>();
-        // The bikes are the vehicle package's; the finish test is the game's own part of them.
-        if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
-    }
-    if (!player) {
-        Log::Error("QuadBikes/QuadBike_" + std::to_string(bike) + " has no vehicle controller");
-        return;
-    }
+    const std::string bikePath = "QuadBikes/QuadBike_" + std::to_string(bike);
+    GameObject* copy = Instantiate(Resources::Load(bikePath));
+    if (!copy) return; // the engine has said why and stops the game
+    player = copy->GetComponent<vehicle::VehicleController>();
+    // The bikes are the vehicle package's; the finish test is the game's own part of them.
+    if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
+    if (!player) return BikeContentError(bikePath, "the bike has no VehicleController");
+    // The vehicle has logged the missing body already; without it the mission cannot end.
+    if (!player->rigidbody()) return BikeContentError(bikePath, "the bike's VehicleController has no Rigidbody");
+    if (player->attachedTrailer() && !player->attachedTrailer()->rigidbody())
+        return BikeContentError(bikePath, "the bike's Trailer has no Rigidbody");
     if (miniMap) miniMap->SetTarget(&player->gameObject());
     if (aIContoller) aIContoller->player = &player->transform();
 }
