@@ -75,6 +75,14 @@ TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
     EXPECT_NE(r.output.find("No scene named \"Nowhere\""), std::string::npos) << r.output;
 }
 
+TEST_F(RunTest, ASceneNameWithAFolderIsRefusedWithStatusTwo) {
+    std::ofstream(dir / "content/settings.json") << R"({"objects": []})";
+    Outcome r = Launch("--headless --frames 5 --scene ../settings --content " + (dir / "content").string() + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("No scene named \"../settings\": a scene name is a file name in"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(RunTest, BrokenSettingsAreReportedAndTheGameRunsOn) {
     std::ofstream(dir / "bad-settings.json") << "{ not json";
     Outcome r = Launch("--headless --frames 3 --settings " + (dir / "bad-settings.json").string() + prefs);

@@ -35,12 +35,13 @@ int InRange(const char* key, int value, int lo, int hi) {
     return fixed;
 }
 
-// The bike is the content the whole mission runs on: one that cannot drive or stop is a content
-// error like a scene that does not match the code, so the game stops with exit code 2 naming
-// the file.
-void BikeContentError(const std::string& resource, const std::string& problem) {
-    Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + resource + ".json: " + problem);
-    Engine::Current().Quit(2);
+// What makes a bike prefab unplayable, or "" for a good one. The vehicle has logged a missing
+// body already, but without one the mission can neither be driven nor stopped.
+std::string BikeProblem(const vehicle::VehicleController* bike) {
+    if (!bike) return "the bike has no VehicleController";
+    if (!bike->rigidbody()) return "the bike's VehicleController has no Rigidbody";
+    if (bike->attachedTrailer() && !bike->attachedTrailer()->rigidbody()) return "the bike's Trailer has no Rigidbody";
+    return "";
 }
 
 } // namespace
@@ -63,15 +64,18 @@ void GameManager::Awake() {
     int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
     const std::string bikePath = "QuadBikes/QuadBike_" + std::to_string(bike);
     GameObject* copy = Instantiate(Resources::Load(bikePath));
-    if (!copy) return; // the engine has said why and stops the game
+    if (!copy) return; // the engine has logged why
     player = copy->GetComponent<vehicle::VehicleController>();
     // The bikes are the vehicle package's; the finish test is the game's own part of them.
     if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
-    if (!player) return BikeContentError(bikePath, "the bike has no VehicleController");
-    // The vehicle has logged the missing body already; without it the mission cannot end.
-    if (!player->rigidbody()) return BikeContentError(bikePath, "the bike's VehicleController has no Rigidbody");
-    if (player->attachedTrailer() && !player->attachedTrailer()->rigidbody())
-        return BikeContentError(bikePath, "the bike's Trailer has no Rigidbody");
+    // A content error like a scene that does not match the code: the game stops with exit code
+    // 2 naming the file, and nothing here touches the broken bike again.
+    if (std::string problem = BikeProblem(player.Get()); !problem.empty()) {
+        player = nullptr;
+        Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath + ".json: " + problem);
+        Engine::Current().Quit(2);
+        return;
+    }
     if (miniMap) miniMap->SetTarget(&player->gameObject());
     if (aIContoller) aIContoller->player = &player->transform();
 }
