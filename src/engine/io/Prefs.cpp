@@ -370,9 +370,10 @@ struct Prefs::Connection {
     // A new in-memory store holding everything `from` reads, its log included.
     static std::unique_ptr<Connection> CopyToMemory(Connection& from, std::string& error);
 
-    // Reads a store whose folder cannot be written. SQLite cannot open a log there without its
-    // shared-memory file, so the store and its log are copied to a private folder, opened
-    // there and taken into memory; no writer can be at work on a store in such a folder.
+    // Reads a store that cannot be written (the file or its folder is read-only). SQLite reads a
+    // log only through a shared-memory file next to it, which it could not make there or could
+    // not remove again, so the store and its log are copied to a private folder, opened there
+    // and taken into memory: reads see what was committed when the store was opened.
     static Check ReadThroughCopy(const std::string& path, std::unique_ptr<Connection>& connection);
 };
 
@@ -478,32 +479,29 @@ PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMo
         if (hadLog) sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return SQLITE_OK;
     };
-    // Reading tools open for writing too where they can: a connection that may write removes
-    // the side files it made when it closes, a read-only one leaves them behind.
+    // Reading tools open for writing too: a connection that may write removes the side files it
+    // made when it closes.
     int rc = connect(SQLITE_OPEN_READWRITE | (empty ? SQLITE_OPEN_CREATE : 0));
     if (rc != SQLITE_OK) return fail(PrefsOpenStatus::Failed, connection->Error());
-    // SQLite opens a file it may not write read-only without saying so; every set would fail.
-    const bool readOnly = sqlite3_db_readonly(connection->db, "main") == 1;
-    if (readOnly && !reads) return fail(PrefsOpenStatus::Failed, UnwritableReason(path, "read-only"));
 
-    // Not only new files are empty: a crash during a store's very first commit leaves a journal
-    // whose rollback takes the file back to nothing.
-    Check check = connection->Validate();
+    // SQLite opens a file it may not write read-only without saying so: every set would fail,
+    // and reading would leave side files behind that it cannot remove (made read-only like the
+    // file, they would keep the store read-only once the file is writable again). Nothing has
+    // been read yet, so nothing has been made.
+    Check check = sqlite3_db_readonly(connection->db, "main") == 1
+                      ? Check{Verdict::Failed, "read-only", SQLITE_READONLY}
+                      // Not only new files are empty: a crash during a store's very first commit
+                      // leaves a journal whose rollback takes the file back to nothing.
+                      : connection->Validate();
     if (check.verdict == Verdict::Failed && IsUnwritable(check.code)) {
         if (!reads) {
             check.reason = UnwritableReason(path, check.reason);
         } else {
-            // The folder cannot be written: SQLite reads a log there only if its side files
-            // exist already, and otherwise through a copy.
-            rc = connect(SQLITE_OPEN_READONLY);
-            check = rc == SQLITE_OK ? connection->Validate() : connection->Fail(rc);
-            if (check.verdict == Verdict::Failed && IsUnwritable(check.code)) {
-                connection.reset();
-                check = ReadThroughCopy(path, connection);
-                if (check.verdict == Verdict::Valid) {
-                    result.status = PrefsOpenStatus::Opened;
-                    return result;
-                }
+            connection.reset();
+            check = ReadThroughCopy(path, connection);
+            if (check.verdict == Verdict::Valid) {
+                result.status = PrefsOpenStatus::Opened;
+                return result;
             }
         }
     }

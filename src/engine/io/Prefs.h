@@ -40,9 +40,9 @@ enum class PrefsOpenMode {
     Recover,
     // Tools that write: creates a missing store; refuses a file that is not a store, untouched.
     CreateIfMissing,
-    // Tools that read: refuses a missing file as well, creates nothing and never writes. A store
-    // in a folder that cannot be written (where SQLite cannot make the side files its log needs)
-    // is read from a copy in memory taken at open, with what its log holds.
+    // Tools that read: refuses a missing file as well, and creates nothing. A store that cannot
+    // be written (a read-only file or folder) is read from a copy in memory taken at open, with
+    // everything its log holds, and nothing is left next to it.
     ExistingOnly,
 };
 

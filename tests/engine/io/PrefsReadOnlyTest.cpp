@@ -61,13 +61,12 @@ protected:
         PrefsToolTest::TearDown();
     }
 
-    // Every file that was there is there as it was; in a read-only folder nothing was added.
+    // Every file that was there is there as it was, and nothing was added: a side file left
+    // beside a read-only store would be read-only too, and keep it so once the player fixes it.
     void ExpectUntouched() {
         for (const auto& [name, bytes] : before_)
             EXPECT_TRUE(ReadBytes(save_ + "/" + name) == bytes) << name << " changed";
-        if (GetParam().folderReadOnly) {
-            EXPECT_EQ(Names(save_).size(), before_.size());
-        }
+        EXPECT_EQ(Names(save_).size(), before_.size());
     }
 
     std::string save_;
