@@ -78,7 +78,8 @@ void Autoplay::Report(bool completed, float seconds) {
                 "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
                 mission_, QuoteJson(Prefs::GetString(keys::GameMode)).c_str(), bike_,
                 completed ? "completed" : "failed", double(seconds), earned, Prefs::GetInt(keys::GameCoins),
-                Prefs::Current().Unsaved() ? "false" : "true", static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
+                Prefs::Current().Unsaved() ? "false" : "true",
+                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
     std::fflush(stdout);
     stage_ = Stage::Done;
     Engine::Current().Quit(completed ? 0 : 1);

@@ -79,9 +79,11 @@ TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
 
 TEST_F(RunTest, ASceneNameWithAFolderIsRefusedWithStatusTwo) {
     std::ofstream(dir / "content/settings.json") << R"({"objects": []})";
-    Outcome r = Launch("--headless --frames 5 --scene ../settings --content " + (dir / "content").string() + prefs);
+    Outcome r =
+        Launch("--headless --frames 5 --scene ../settings --content " + (dir / "content").string() + prefs);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("No scene named \"../settings\": a scene name is a file name in"), std::string::npos)
+    EXPECT_NE(r.output.find("No scene named \"../settings\": a scene name is a file name in"),
+              std::string::npos)
         << r.output;
 }
 
@@ -132,8 +134,9 @@ TEST_F(RunTest, AReadOnlySaveIsPlayedFromACopyAndTheRunIsUnsaved) {
                                 " --prefs " + save,
                             env);
     EXPECT_EQ(played.status, 0) << played.output;
-    const std::string line = "Could not open preferences file " + save +
-                             ": it is read-only; playing from a copy of it, and nothing will be saved this run";
+    const std::string line =
+        "Could not open preferences file " + save +
+        ": it is read-only; playing from a copy of it, and nothing will be saved this run";
     ASSERT_NE(played.output.find(line), std::string::npos) << played.output;
     EXPECT_EQ(played.output.find(line, played.output.find(line) + 1), std::string::npos) << "said once";
     EXPECT_NE(played.output.find(R"("result":"completed")"), std::string::npos) << played.output;

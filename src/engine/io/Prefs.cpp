@@ -397,12 +397,12 @@ std::unique_ptr<Prefs::Connection> Prefs::Connection::CopyToMemory(Connection& f
     return copy;
 }
 
-Check Prefs::Connection::ReadThroughCopy(const std::string& path,
-                                                            std::unique_ptr<Connection>& connection) {
+Check Prefs::Connection::ReadThroughCopy(const std::string& path, std::unique_ptr<Connection>& connection) {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     std::string folder = (ec ? fs::path("/tmp") : base).string() + "/trailhaul-prefs.XXXXXX";
-    if (!::mkdtemp(folder.data())) return {Verdict::Failed, "cannot make a folder to read it from: " + Errno()};
+    if (!::mkdtemp(folder.data()))
+        return {Verdict::Failed, "cannot make a folder to read it from: " + Errno()};
     struct Remove {
         const std::string& folder;
         ~Remove() {
@@ -575,11 +575,13 @@ PrefsOpenResult Prefs::Open(const std::string& path, PrefsOpenMode mode, const P
     if (result.status == PrefsOpenStatus::Failed) {
         // A store that can still be read is played from a copy, so the player keeps what they
         // have; only this run's progress is lost, and the line says so.
-        PrefsOpenResult readable = Connection::OpenFile(path, PrefsOpenMode::ExistingOnly, options, connection);
+        PrefsOpenResult readable =
+            Connection::OpenFile(path, PrefsOpenMode::ExistingOnly, options, connection);
         std::string error;
         std::unique_ptr<Connection> copy;
         if (readable.status == PrefsOpenStatus::Opened)
-            copy = connection->InMemory() ? std::move(connection) : Connection::CopyToMemory(*connection, error);
+            copy =
+                connection->InMemory() ? std::move(connection) : Connection::CopyToMemory(*connection, error);
         if (!copy) return unsaved(result.message);
         Log::Error(result.message + "; playing from a copy of it, and nothing will be saved this run");
         result.prefs.reset(new Prefs("", std::move(copy)));
@@ -689,7 +691,8 @@ bool Prefs::WriteString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::Write(std::string_view key, const PrefsEntry& entry) {
-    if (!connection_) return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
+    if (!connection_)
+        return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
     if (connection_->Store(key, entry) != SQLITE_OK)
         return WriteFailed(Format("Could not save preference \"{0}\": {1}", key, connection_->Error()));
     return true;
@@ -711,7 +714,8 @@ bool Prefs::WriteFailed(const std::string& message) {
 
 bool Prefs::UpdateInt(std::string_view key, const std::function<std::optional<int32_t>(int32_t)>& change,
                       int32_t& value) {
-    if (!connection_) return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
+    if (!connection_)
+        return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
     auto fail = [&] {
         std::string message = Format("Could not save preference \"{0}\": {1}", key, connection_->Error());
         if (!sqlite3_get_autocommit(connection_->db)) connection_->Exec("ROLLBACK");

@@ -77,9 +77,9 @@ struct PrefsEntry {
 
 // What TakeInt did.
 enum class PrefsTake {
-    Taken,   // the key held at least the amount, and now holds that much less
-    TooFew,  // the key held less than the amount; nothing changed
-    Failed,  // it could not be read or saved (logged); nothing changed
+    Taken,  // the key held at least the amount, and now holds that much less
+    TooFew, // the key held less than the amount; nothing changed
+    Failed, // it could not be read or saved (logged); nothing changed
 };
 
 struct PrefsOptions {

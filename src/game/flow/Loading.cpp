@@ -10,7 +10,8 @@ namespace th {
 std::string Loading::NextScene() const {
     std::string mode = Prefs::GetString(keys::GameMode);
     if (mode == "Day" || mode == "Night") return mode;
-    Log::Warning(std::string("\"") + keys::GameMode + "\" holds \"" + mode + "\", not Day or Night; playing Day");
+    Log::Warning(std::string("\"") + keys::GameMode + "\" holds \"" + mode +
+                 "\", not Day or Night; playing Day");
     return "Day";
 }
 

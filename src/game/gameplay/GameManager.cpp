@@ -40,7 +40,8 @@ int InRange(const char* key, int value, int lo, int hi) {
 std::string BikeProblem(const vehicle::VehicleController* bike) {
     if (!bike) return "the bike has no VehicleController";
     if (!bike->rigidbody()) return "the bike's VehicleController has no Rigidbody";
-    if (bike->attachedTrailer() && !bike->attachedTrailer()->rigidbody()) return "the bike's Trailer has no Rigidbody";
+    if (bike->attachedTrailer() && !bike->attachedTrailer()->rigidbody())
+        return "the bike's Trailer has no Rigidbody";
     return "";
 }
 
@@ -72,7 +73,8 @@ void GameManager::Awake() {
     // 2 naming the file, and nothing here touches the broken bike again.
     if (std::string problem = BikeProblem(player.Get()); !problem.empty()) {
         player = nullptr;
-        Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath + ".json: " + problem);
+        Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath +
+                   ".json: " + problem);
         Engine::Current().Quit(2);
         return;
     }

@@ -215,12 +215,13 @@ TEST_F(SceneFileTest, ANameWithAFolderOrDotsIsRefusedWhereverItComesFrom) {
     WriteScene("..", scene);
     WriteScene("a\\b", scene);
     WriteScene("S", scene);
-    for (const std::string& name : std::vector<std::string>{"../settings", "sub/S", "..", "a\\b", "", "./S",
-                                                             std::string("S\0x", 3)}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../settings", "sub/S", "..", "a\\b", "", "./S", std::string("S\0x", 3)}) {
         LogCapture log;
         EXPECT_FALSE(engine->OpenScene(name)) << name;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "No scene named \"" + name + "\": a scene name is a file name in " +
-                                                      content.string() + "/scenes, without folders or \"..\""))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "No scene named \"" + name + "\": a scene name is a file name in " +
+                                              content.string() + "/scenes, without folders or \"..\""))
             << name;
     }
     EXPECT_TRUE(engine->OpenScene("S"));

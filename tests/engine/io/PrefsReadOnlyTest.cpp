@@ -54,7 +54,8 @@ protected:
         for (const std::string& name : Names(save_))
             if (c.fileReadOnly) fs::permissions(save_ + "/" + name, fs::perms(0444));
         if (c.folderReadOnly) fs::permissions(save_, fs::perms(0555));
-        for (const std::string& name : Names(save_)) before_[name] = ReadBytes(save_ + "/" + name).value_or("");
+        for (const std::string& name : Names(save_))
+            before_[name] = ReadBytes(save_ + "/" + name).value_or("");
     }
     void TearDown() override {
         fs::permissions(save_, fs::perms(0755));
@@ -105,10 +106,12 @@ TEST_P(PrefsReadOnlyTest, TheGamePlaysFromACopyAndSaysNothingIsSaved) {
     std::vector<LogLine> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_TRUE(lines[0].text.starts_with("Could not open preferences file " + file_ + ": ")) << lines[0].text;
+    EXPECT_TRUE(lines[0].text.starts_with("Could not open preferences file " + file_ + ": "))
+        << lines[0].text;
     EXPECT_TRUE(lines[0].text.ends_with("; playing from a copy of it, and nothing will be saved this run"))
         << lines[0].text;
-    EXPECT_NE(lines[0].text.find(GetParam().fileReadOnly ? "it is read-only" : "its folder " + save_ + " is read-only"),
+    EXPECT_NE(lines[0].text.find(GetParam().fileReadOnly ? "it is read-only"
+                                                         : "its folder " + save_ + " is read-only"),
               std::string::npos)
         << lines[0].text;
 

@@ -213,7 +213,8 @@ TEST_F(MissionTest, ResultsPayUnlockAndGoOnFromTheMissionPlayed) {
         std::vector<int> unlocked;
         for (int m = 0; m <= keys::kMissionCount + 2; ++m)
             if (Prefs::HasKey(keys::MissionUnlock(m))) unlocked.push_back(m);
-        EXPECT_EQ(unlocked, c.played < keys::kMissionCount ? std::vector<int>{c.played + 1} : std::vector<int>{})
+        EXPECT_EQ(unlocked,
+                  c.played < keys::kMissionCount ? std::vector<int>{c.played + 1} : std::vector<int>{})
             << c.stored;
 
         Prefs::SetInt(keys::MissionUnlock(keys::kMissionCount + 1), 1); // left by an outside edit

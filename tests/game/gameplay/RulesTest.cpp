@@ -140,8 +140,9 @@ TEST_P(BrokenBikeTest, IsAContentError) {
     engine().OpenScene("S");
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_EQ(engine().exitCode(), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot use " + content.string() +
-                                                  "/resources/QuadBikes/QuadBike_0.json: " + GetParam().problem));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Cannot use " + content.string() +
+                                          "/resources/QuadBikes/QuadBike_0.json: " + GetParam().problem));
     ASSERT_TRUE(GameManager::Manager);
     GameManager::Manager->GameOver(true, nullptr);
     EXPECT_TRUE(GameManager::Manager->isGameOver);
@@ -149,14 +150,16 @@ TEST_P(BrokenBikeTest, IsAContentError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenBikeTest,
-    testing::Values(BrokenBike{"NoBody", R"({"name": "QuadBike_0", "components": [{"type": "VehicleController"}]})",
-                               "the bike's VehicleController has no Rigidbody"},
-                    BrokenBike{"TrailerWithoutBody",
-                               R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}, {"type": "VehicleController"}],
+    testing::Values(
+        BrokenBike{"NoBody", R"({"name": "QuadBike_0", "components": [{"type": "VehicleController"}]})",
+                   "the bike's VehicleController has no Rigidbody"},
+        BrokenBike{
+            "TrailerWithoutBody",
+            R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}, {"type": "VehicleController"}],
                                    "children": [{"name": "Trailer", "components": [{"type": "Trailer"}]}]})",
-                               "the bike's Trailer has no Rigidbody"},
-                    BrokenBike{"NoController", R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}]})",
-                               "the bike has no VehicleController"}),
+            "the bike's Trailer has no Rigidbody"},
+        BrokenBike{"NoController", R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}]})",
+                   "the bike has no VehicleController"}),
     [](const testing::TestParamInfo<BrokenBike>& info) { return std::string(info.param.name); });
 
 TEST_F(RulesTest, PauseCountsOnForSevenTenthsOfASecondThenFreezesUntilAButton) {
