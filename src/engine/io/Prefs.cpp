@@ -363,7 +363,8 @@ struct Prefs::Connection {
     }
 
     // Opens the file without moving anything. On success `connection` is ready for use.
-    // ExistingOnly opens it read-only; the other modes fail on a store they cannot write.
+    // ExistingOnly reads a store it cannot write through a copy in memory; the other modes fail
+    // on such a store.
     static PrefsOpenResult OpenFile(const std::string& path, PrefsOpenMode mode, const PrefsOptions& options,
                                     std::unique_ptr<Connection>& connection);
 
@@ -391,7 +392,8 @@ std::unique_ptr<Prefs::Connection> Prefs::Connection::CopyToMemory(Connection& f
     }
     if (rc == SQLITE_OK) rc = copy->PrepareAll();
     if (rc != SQLITE_OK) {
-        error = "cannot copy it into memory: " + (rc == SQLITE_OK ? copy->Error() : from.Error());
+        // The backup reports its errors on the connection it writes to.
+        error = "cannot copy it into memory: " + copy->Error();
         return nullptr;
     }
     return copy;

@@ -1,5 +1,6 @@
-// The gameplay rules that are tables of cases: rewards, the timer display, the pause, the
-// camera button, the pedal squash, traffic removal and braking, the weather preset, the minimap.
+// The gameplay rules that are tables of cases: rewards and a balance at the top, bike prefabs
+// the mission cannot run on, the timer display, the pause, the camera button, the pedal squash,
+// traffic removal and braking, the weather preset, the minimap.
 
 #include "GameFixture.h"
 
