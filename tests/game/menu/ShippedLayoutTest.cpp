@@ -140,8 +140,9 @@ TEST_P(ShippedLayout, TheLargestBalancesFitTheTopBarOnOneLine) {
         Prefs::SetInt(keys::GameCoins, balance);
         UIManager::TopBar()->ShowCoins();
         Step();
+        const std::vector<UiDrawItem> list = BuildUiDrawList(GetParam());
         const UiDrawItem* drawn = nullptr;
-        for (const UiDrawItem& item : BuildUiDrawList(GetParam()))
+        for (const UiDrawItem& item : list)
             if (item.source == label) drawn = &item;
         ASSERT_TRUE(drawn) << balance;
         float width = BoldTextWidth(ShippedContent(), drawn->text, drawn->fontPixels);
