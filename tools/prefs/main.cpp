@@ -24,8 +24,8 @@ constexpr const char* kUsageText =
     "  set KEY int N   N is a 32-bit signed integer\n"
     "  set KEY str S   S is any text; the key's old value and type are replaced\n"
     "  reset           deletes every key\n"
-    "list and get never create or write FILE and work on a read-only file or folder;\n"
-    "set and reset create FILE if it does not exist.\n"
+    "list and get never create FILE or change what it holds, and read it in a read-only\n"
+    "file or folder too; set and reset create FILE if it does not exist.\n"
     "exit status: 0 done, 1 get found no such key, 2 bad arguments or FILE is not a save store,\n"
     "3 FILE could not be read or written\n";
 
