@@ -69,10 +69,10 @@ void Autoplay::Print(const std::string& mode, const char* result, float seconds,
         route && GameManager::Manager && GameManager::Manager->player)
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
+                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
                 mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
-                Prefs::GetInt(keys::GameCoins), static_cast<unsigned long long>(Time::FrameCount()),
-                double(along), QuoteJson(lost).c_str());
+                Prefs::GetInt(keys::GameCoins), Prefs::Current().Unsaved() ? "false" : "true",
+                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 // The executable's contract: exit codes and messages for the ways it is started.
 
+#include "AsPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -106,6 +108,16 @@ TEST_F(RunTest, AMissingSceneStopsWithStatusTwo) {
     EXPECT_NE(r.output.find("No scene named \"Nowhere\""), std::string::npos) << r.output;
 }
 
+TEST_F(RunTest, ASceneNameWithAFolderIsRefusedWithStatusTwo) {
+    std::ofstream(dir / "content/settings.json") << R"({"objects": []})";
+    Outcome r =
+        Launch("--headless --frames 5 --scene ../settings --content " + (dir / "content").string() + prefs);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("No scene named \"../settings\": a scene name is a file name in"),
+              std::string::npos)
+        << r.output;
+}
+
 // The level prefab holds the mission's route: without it the mission must not play on.
 TEST_F(RunTest, AMissingOrBrokenLevelPrefabStopsTheMissionWithStatusTwo) {
     Scene("Mission", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
@@ -160,6 +172,7 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
               std::string::npos)
         << played.output;
     EXPECT_NE(played.output.find(R"("balance":)"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find(R"("saved":true)"), std::string::npos) << played.output;
 
     Outcome locked = Launch(common + " --mission 5", env);
     EXPECT_EQ(locked.status, 2);
@@ -177,13 +190,43 @@ TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
         Outcome r = Launch(AutoplayArgs() + choice + " --frames 30", DataHome());
         EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_NE(
-            r.output.find(std::string(R"({"mission":1,"mode":")") + mode +
-                          R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"frames":30,)"
-                          R"("metres":-1,"lost":""})"
-                          "\n"),
+            r.output.find(
+                std::string(R"({"mission":1,"mode":")") + mode +
+                R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"saved":true,"frames":30,)"
+                R"("metres":-1,"lost":""})"
+                "\n"),
             std::string::npos)
             << r.output;
     }
+}
+
+// A save the player cannot write: the game says so once at start-up and plays from a copy of
+// it, and the bot's line does not claim that the run was saved.
+TEST_F(RunTest, AReadOnlySaveIsPlayedFromACopyAndTheRunIsUnsaved) {
+    std::ofstream(dir / "net.json") << R"({"net": {"reachability": "local"}})";
+    const std::string save = (dir / "save/prefs.db").string();
+    const std::string tool = std::string(TRAILHAUL_PREFS_TOOL) + " " + save;
+    ASSERT_EQ(std::system((tool + " set GameCoins int 5").c_str()), 0);
+    th::test::GiveToPlayer(dir);
+    std::filesystem::permissions(save, std::filesystem::perms(0444));
+    // setpriv (util-linux) starts the game as the player, for whom the file's mode holds.
+    std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+    if (th::test::RunningAsRoot())
+        env += " setpriv --reuid=" + std::to_string(th::test::kPlayerId) +
+               " --regid=" + std::to_string(th::test::kPlayerId) + " --clear-groups";
+    Outcome played = Launch("--headless --autoplay --mission 1 --settings " + (dir / "net.json").string() +
+                                " --prefs " + save,
+                            env);
+    EXPECT_EQ(played.status, 0) << played.output;
+    const std::string line =
+        "Could not open preferences file " + save +
+        ": it is read-only; playing from a copy of it, and nothing will be saved this run";
+    ASSERT_NE(played.output.find(line), std::string::npos) << played.output;
+    EXPECT_EQ(played.output.find(line, played.output.find(line) + 1), std::string::npos) << "said once";
+    EXPECT_NE(played.output.find(R"("result":"completed")"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find(R"("saved":false)"), std::string::npos) << played.output;
+    int unlocked = std::system((tool + " get MissionUnlock_2 >/dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(unlocked), 1) << "the file holds no unlock of mission 2";
 }
 
 // With a screenshot folder the bot saves what the player sees at each stage of its way.

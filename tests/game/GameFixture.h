@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/io/Prefs.h"
 #include "game/GameComponents.h"
+#include "game/state/PrefKeys.h"
 #include "packages/PackageComponents.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ public:
     NullAudioBackend& audio() { return static_cast<NullAudioBackend&>(*runtime->audioBackend); }
     void WriteScene(const std::string& name, const std::string& json) {
         std::ofstream(content / "scenes" / (name + ".json")) << json;
+    }
+    // GameManager places the stored mission's level as it wakes; tests of rules that need none
+    // of its content give it an empty one.
+    void EmptyLevel() {
+        int mission = std::clamp(Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+        std::filesystem::create_directories(content / "resources/LevelMode");
+        std::ofstream(content / "resources/LevelMode" / ("Level_" + std::to_string(mission) + ".json"))
+            << R"({"name": "Level"})";
     }
     void Step(int frames = 1, double dt = 1.0 / 60.0) {
         for (int i = 0; i < frames; ++i) engine().Step(dt);

@@ -53,10 +53,11 @@ def top_bar():
         button("Setting", "SET", p, "SettingClick", (0, 1), (100, -75), (130, 110), BLUE, 40),
         # Left of centre, so the longest title ends before the FREE button on a 4:3 screen too.
         text("Title", "Main Menu", (0, 1), (560, -75), (560, 120), 60),
-        button("FreeCash", "FREE", p, "FreeCashClick", (1, 1), (-640, -75), (180, 110), (0.95, 0.35, 0.6, 1), 44),
-        image("Coins", (0, 0, 0, 0.5), (1, 1), (-330, -75), (380, 100), sprite="ui/panel", raycast=False, children=[
+        button("FreeCash", "FREE", p, "FreeCashClick", (1, 1), (-720, -75), (180, 110), (0.95, 0.35, 0.6, 1), 44),
+        # Wide enough for the largest balance, "2,147,483,647", on one line beside the coin.
+        image("Coins", (0, 0, 0, 0.5), (1, 1), (-380, -75), (480, 100), sprite="ui/panel", raycast=False, children=[
             image("Icon", (1, 1, 1, 1), (0, 0.5), (50, 0), (70, 70), sprite="menu/coin", raycast=False),
-            text("Text", "0", (0.5, 0.5), (20, 0), (260, 90), 60, GOLD),
+            text("Text", "0", (0.5, 0.5), (40, 0), (370, 90), 52, GOLD, align=3),
         ]),
         button("Shop", "+", p, "ShopClick", (1, 1), (-80, -75), (110, 110), GREEN, 64),
     ], shown=True, titleTxt=p + "/Box/Title", coinsTxt=p + "/Box/Coins/Text")

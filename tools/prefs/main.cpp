@@ -18,13 +18,14 @@ constexpr int kStoreError = 3;
 constexpr const char* kUsageText =
     "usage: trailhaul-prefs FILE list | get KEY | set KEY int|str VALUE | reset\n"
     "  list            one line per key, sorted by key: KEY<TAB>int|str<TAB>VALUE\n"
-    "                  (tab, newline, carriage return and backslash in keys and values are\n"
-    "                  written as \\t, \\n, \\r and \\\\)\n"
+    "                  (tab, newline, carriage return, NUL and backslash in keys and values\n"
+    "                  are written as \\t, \\n, \\r, \\0 and \\\\)\n"
     "  get KEY         the value as stored\n"
     "  set KEY int N   N is a 32-bit signed integer\n"
     "  set KEY str S   S is any text; the key's old value and type are replaced\n"
     "  reset           deletes every key\n"
-    "list and get never create FILE; set and reset create it if it does not exist.\n"
+    "list and get never create FILE or change what it holds, and read it in a read-only\n"
+    "file or folder too; set and reset create FILE if it does not exist.\n"
     "exit status: 0 done, 1 get found no such key, 2 bad arguments or FILE is not a save store,\n"
     "3 FILE could not be read or written\n";
 
@@ -55,6 +56,9 @@ std::string Escaped(std::string_view text) {
             break;
         case '\\':
             out += "\\\\";
+            break;
+        case '\0':
+            out += "\\0";
             break;
         default:
             out += c;
@@ -122,6 +126,7 @@ int Run(const Command& command) {
         std::fprintf(stderr, "trailhaul-prefs: %s; left it untouched\n", opened.message.c_str());
         return kUsage;
     case th::PrefsOpenStatus::MovedAside:
+    case th::PrefsOpenStatus::ReadOnly:
     case th::PrefsOpenStatus::Failed:
         std::fprintf(stderr, "trailhaul-prefs: %s\n", opened.message.c_str());
         return kStoreError;

@@ -42,6 +42,14 @@ std::shared_ptr<const PrefabData> ReadJsonFile(const std::string& file, bool isS
 } // namespace
 
 std::shared_ptr<const PrefabData> ReadSceneFile(const std::string& contentDir, const std::string& name) {
+    // Names come from saves and the command line: one must never reach a file outside the
+    // scenes folder (a settings file, a save).
+    if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        Log::Error("No scene named \"" + name + "\": a scene name is a file name in " + contentDir +
+                   "/scenes, without folders or \"..\"");
+        return nullptr;
+    }
     return ReadJsonFile(contentDir + "/scenes/" + name + ".json", true, "No scene named \"" + name + "\"");
 }
 

@@ -34,7 +34,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Read and parse; on failure log an error naming the file and return null.
+// Read and parse; on failure log an error naming the file and return null. A scene name with a
+// path separator or ".." in it is refused the same way.
 std::shared_ptr<const PrefabData> ReadSceneFile(const std::string& contentDir, const std::string& name);
 std::shared_ptr<const PrefabData> ReadResourceFile(const std::string& contentDir, const std::string& path,
                                                    bool reportMissing = true);

@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -162,7 +164,25 @@ enum class Verdict { Valid, Empty, NotAStore, Failed };
 struct Check {
     Verdict verdict = Verdict::Valid;
     std::string reason;
+    int code = SQLITE_OK;
 };
+
+// SQLite's answers when a file can be read but what it needs for writing cannot be had: the
+// file or its folder (where the log's side files go) is read-only.
+bool IsUnwritable(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// Why a store that opened for reading cannot be written, for the log line.
+std::string UnwritableReason(const std::string& path, const std::string& sqliteMessage) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return "it is read-only";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return "its folder " + folder + " is read-only";
+    return "it cannot be written (" + sqliteMessage + ")";
+}
 
 // Judges a non-empty file from its header alone, so that another program's database or a random
 // file is never opened by SQLite (which could roll back its journal or leave side files).
@@ -208,7 +228,12 @@ struct Prefs::Connection {
 
     Check Fail(int code) const {
         return {IsDamage(code) ? Verdict::NotAStore : Verdict::Failed,
-                IsDamage(code) ? "it is damaged (SQLite: " + Error() + ")" : Error()};
+                IsDamage(code) ? "it is damaged (SQLite: " + Error() + ")" : Error(), code};
+    }
+
+    bool InMemory() const {
+        const char* file = sqlite3_db_filename(db, "main");
+        return !file || !*file;
     }
 
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -293,6 +318,39 @@ struct Prefs::Connection {
         return {};
     }
 
+    // SQLITE_OK with no entry for a missing key.
+    int ReadEntry(std::string_view key, std::optional<PrefsEntry>& out) {
+        sqlite3_stmt* statement = read.get();
+        StatementUse use(statement);
+        BindText(statement, 1, key);
+        int rc = sqlite3_step(statement);
+        out.reset();
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        if (rc != SQLITE_ROW) return rc;
+        PrefsEntry& entry = out.emplace();
+        entry.key = key;
+        if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+            entry.type = PrefsType::Int;
+            entry.intValue = int32_t(sqlite3_column_int64(statement, 0));
+        } else {
+            entry.type = PrefsType::String;
+            entry.stringValue = ColumnText(statement, 0);
+        }
+        return SQLITE_OK;
+    }
+
+    int Store(std::string_view key, const PrefsEntry& entry) {
+        sqlite3_stmt* statement = write.get();
+        StatementUse use(statement);
+        BindText(statement, 1, key);
+        if (entry.type == PrefsType::Int)
+            sqlite3_bind_int(statement, 2, entry.intValue);
+        else
+            BindText(statement, 2, entry.stringValue);
+        int rc = sqlite3_step(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
     int PrepareAll() {
         int rc = Prepare("SELECT value FROM prefs WHERE key = ?1", read);
         if (rc == SQLITE_OK)
@@ -305,9 +363,74 @@ struct Prefs::Connection {
     }
 
     // Opens the file without moving anything. On success `connection` is ready for use.
+    // ExistingOnly reads a store it cannot write through a copy in memory; the other modes fail
+    // on such a store.
     static PrefsOpenResult OpenFile(const std::string& path, PrefsOpenMode mode, const PrefsOptions& options,
                                     std::unique_ptr<Connection>& connection);
+
+    // A new in-memory store holding everything `from` reads, its log included.
+    static std::unique_ptr<Connection> CopyToMemory(Connection& from, std::string& error);
+
+    // Reads a store that cannot be written (the file or its folder is read-only). SQLite reads a
+    // log only through a shared-memory file next to it, which it could not make there or could
+    // not remove again, so the store and its log are copied to a private folder, opened there
+    // and taken into memory: reads see what was committed when the store was opened.
+    static Check ReadThroughCopy(const std::string& path, std::unique_ptr<Connection>& connection);
 };
+
+std::unique_ptr<Prefs::Connection> Prefs::Connection::CopyToMemory(Connection& from, std::string& error) {
+    auto copy = std::make_unique<Connection>();
+    int rc = sqlite3_open_v2(":memory:", &copy->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy->db, "main", from.db, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(copy->db);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc == SQLITE_OK) rc = copy->PrepareAll();
+    if (rc != SQLITE_OK) {
+        // The backup reports its errors on the connection it writes to.
+        error = "cannot copy it into memory: " + copy->Error();
+        return nullptr;
+    }
+    return copy;
+}
+
+Check Prefs::Connection::ReadThroughCopy(const std::string& path, std::unique_ptr<Connection>& connection) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    std::string folder = (ec ? fs::path("/tmp") : base).string() + "/trailhaul-prefs.XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return {Verdict::Failed, "cannot make a folder to read it from: " + Errno()};
+    struct Remove {
+        const std::string& folder;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } remove{folder};
+
+    const std::string copyPath = folder + "/prefs.db";
+    for (const char* suffix : {"", "-wal"}) {
+        if (*suffix && !Exists(path + suffix)) continue;
+        fs::copy_file(path + suffix, copyPath + suffix, ec);
+        if (ec) return {Verdict::Failed, "cannot copy it to read it: " + ec.message()};
+    }
+    Connection onCopy;
+    int rc = sqlite3_open_v2(copyPath.c_str(), &onCopy.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) return onCopy.Fail(rc);
+    sqlite3_extended_result_codes(onCopy.db, 1);
+    Check check = onCopy.Validate();
+    if (check.verdict == Verdict::Empty) check = {Verdict::NotAStore, "it is empty"};
+    if (check.verdict != Verdict::Valid) return check;
+    std::string error;
+    connection = CopyToMemory(onCopy, error);
+    if (!connection) return {Verdict::Failed, error};
+    return {};
+}
 
 PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMode mode,
                                             const PrefsOptions& options,
@@ -346,19 +469,44 @@ PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMo
 
     // A log that was there before us may hold the file's own last commits.
     bool hadLog = Exists(path + "-wal");
-    connection = std::make_unique<Connection>();
-    int flags = SQLITE_OPEN_READWRITE | (empty ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &connection->db, flags, nullptr);
+    const bool reads = mode == PrefsOpenMode::ExistingOnly;
+    auto connect = [&](int flags) {
+        connection = std::make_unique<Connection>();
+        int rc = sqlite3_open_v2(path.c_str(), &connection->db, flags, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(connection->db, 1);
+        sqlite3_busy_timeout(connection->db, options.busyTimeoutMs);
+        // Until the file is known to be ours, closing must not checkpoint that log into it.
+        // Without one, closing normally removes the side files SQLite made while we looked.
+        if (hadLog) sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return SQLITE_OK;
+    };
+    // Reading tools open for writing too: a connection that may write removes the side files it
+    // made when it closes.
+    int rc = connect(SQLITE_OPEN_READWRITE | (empty ? SQLITE_OPEN_CREATE : 0));
     if (rc != SQLITE_OK) return fail(PrefsOpenStatus::Failed, connection->Error());
-    sqlite3_extended_result_codes(connection->db, 1);
-    sqlite3_busy_timeout(connection->db, options.busyTimeoutMs);
-    // Until the file is known to be ours, closing must not checkpoint that log into it. Without
-    // one, closing normally removes the side files SQLite made while we looked.
-    if (hadLog) sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Not only new files are empty: a crash during a store's very first commit leaves a journal
-    // whose rollback takes the file back to nothing.
-    Check check = connection->Validate();
+    // SQLite opens a file it may not write read-only without saying so: every set would fail,
+    // and reading would leave side files behind that it cannot remove (made read-only like the
+    // file, they would keep the store read-only once the file is writable again). Nothing has
+    // been read yet, so nothing has been made.
+    Check check = sqlite3_db_readonly(connection->db, "main") == 1
+                      ? Check{Verdict::Failed, "read-only", SQLITE_READONLY}
+                      // Not only new files are empty: a crash during a store's very first commit
+                      // leaves a journal whose rollback takes the file back to nothing.
+                      : connection->Validate();
+    if (check.verdict == Verdict::Failed && IsUnwritable(check.code)) {
+        if (!reads) {
+            check.reason = UnwritableReason(path, check.reason);
+        } else {
+            connection.reset();
+            check = ReadThroughCopy(path, connection);
+            if (check.verdict == Verdict::Valid) {
+                result.status = PrefsOpenStatus::Opened;
+                return result;
+            }
+        }
+    }
     if (check.verdict == Verdict::Empty && mode != PrefsOpenMode::ExistingOnly) {
         check = connection->InitializeIfEmpty();
         if (check.verdict == Verdict::Valid) check = connection->Validate();
@@ -375,17 +523,19 @@ PrefsOpenResult Prefs::Connection::OpenFile(const std::string& path, PrefsOpenMo
 
     // Each commit syncs the log before it returns; that is what makes a returned set survive a
     // power cut, not only a crash.
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(connection->db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
-    Statement journal(raw);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (ColumnText(raw, 0) != "wal")
-            Log::Warning("Preferences file " + path +
-                         " cannot use a write-ahead log; saving with a rollback journal instead");
-        rc = SQLITE_OK;
+    if (sqlite3_db_readonly(connection->db, "main") != 1) {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v2(connection->db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
+        Statement journal(raw);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            if (ColumnText(raw, 0) != "wal")
+                Log::Warning("Preferences file " + path +
+                             " cannot use a write-ahead log; saving with a rollback journal instead");
+            rc = SQLITE_OK;
+        }
+        journal.reset();
+        if (rc == SQLITE_OK) rc = connection->Exec("PRAGMA synchronous = FULL");
     }
-    journal.reset();
-    if (rc == SQLITE_OK) rc = connection->Exec("PRAGMA synchronous = FULL");
     if (rc == SQLITE_OK) rc = connection->PrepareAll();
     if (rc != SQLITE_OK) return fail(PrefsOpenStatus::Failed, connection->Error());
     result.status = PrefsOpenStatus::Opened;
@@ -424,7 +574,22 @@ PrefsOpenResult Prefs::Open(const std::string& path, PrefsOpenMode mode, const P
         result.message = message;
         return std::move(result);
     };
-    if (result.status == PrefsOpenStatus::Failed) return unsaved(result.message);
+    if (result.status == PrefsOpenStatus::Failed) {
+        // A store that can still be read is played from a copy, so the player keeps what they
+        // have; only this run's progress is lost, and the line says so.
+        PrefsOpenResult readable =
+            Connection::OpenFile(path, PrefsOpenMode::ExistingOnly, options, connection);
+        std::string error;
+        std::unique_ptr<Connection> copy;
+        if (readable.status == PrefsOpenStatus::Opened)
+            copy =
+                connection->InMemory() ? std::move(connection) : Connection::CopyToMemory(*connection, error);
+        if (!copy) return unsaved(result.message);
+        Log::Error(result.message + "; playing from a copy of it, and nothing will be saved this run");
+        result.prefs.reset(new Prefs("", std::move(copy)));
+        result.status = PrefsOpenStatus::ReadOnly;
+        return result;
+    }
 
     std::string error;
     if (!MoveAside(path, result.movedTo, error)) {
@@ -482,27 +647,20 @@ bool Prefs::HasKey(std::string_view key) {
 void Prefs::DeleteAll() {
     Current().Clear();
 }
+int32_t Prefs::AddInt(std::string_view key, int32_t delta) {
+    Prefs& current = Current();
+    std::optional<int32_t> value = current.AddToInt(key, delta);
+    return value ? *value : current.ReadInt(key);
+}
+PrefsTake Prefs::TakeInt(std::string_view key, int32_t amount) {
+    return Current().TakeFromInt(key, amount);
+}
 
 std::optional<PrefsEntry> Prefs::Find(std::string_view key) const {
     if (!connection_) return std::nullopt;
-    sqlite3_stmt* statement = connection_->read.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) {
+    std::optional<PrefsEntry> entry;
+    if (connection_->ReadEntry(key, entry) != SQLITE_OK)
         Log::Error(Format("Could not read preference \"{0}\": {1}", key, connection_->Error()));
-        return std::nullopt;
-    }
-    PrefsEntry entry;
-    entry.key = key;
-    if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
-        entry.type = PrefsType::Int;
-        entry.intValue = int32_t(sqlite3_column_int64(statement, 0));
-    } else {
-        entry.type = PrefsType::String;
-        entry.stringValue = ColumnText(statement, 0);
-    }
     return entry;
 }
 
@@ -535,35 +693,77 @@ bool Prefs::WriteString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::Write(std::string_view key, const PrefsEntry& entry) {
-    if (!connection_) {
-        Log::Error(Format("Could not save preference \"{0}\": the store is not available", key));
-        return false;
-    }
-    sqlite3_stmt* statement = connection_->write.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    if (entry.type == PrefsType::Int)
-        sqlite3_bind_int(statement, 2, entry.intValue);
-    else
-        BindText(statement, 2, entry.stringValue);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error(Format("Could not save preference \"{0}\": {1}", key, connection_->Error()));
-        return false;
-    }
+    if (!connection_)
+        return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
+    if (connection_->Store(key, entry) != SQLITE_OK)
+        return WriteFailed(Format("Could not save preference \"{0}\": {1}", key, connection_->Error()));
     return true;
 }
 
 bool Prefs::Clear() {
-    if (!connection_) {
-        Log::Error("Could not delete the preferences: the store is not available");
-        return false;
-    }
+    if (!connection_) return WriteFailed("Could not delete the preferences: the store is not available");
     StatementUse use(connection_->eraseAll.get());
-    if (sqlite3_step(connection_->eraseAll.get()) != SQLITE_DONE) {
-        Log::Error("Could not delete the preferences: " + connection_->Error());
-        return false;
-    }
+    if (sqlite3_step(connection_->eraseAll.get()) != SQLITE_DONE)
+        return WriteFailed("Could not delete the preferences: " + connection_->Error());
     return true;
+}
+
+bool Prefs::WriteFailed(const std::string& message) {
+    Log::Error(message);
+    writeFailed_ = true;
+    return false;
+}
+
+bool Prefs::UpdateInt(std::string_view key, const std::function<std::optional<int32_t>(int32_t)>& change,
+                      int32_t& value) {
+    if (!connection_)
+        return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
+    auto fail = [&] {
+        std::string message = Format("Could not save preference \"{0}\": {1}", key, connection_->Error());
+        if (!sqlite3_get_autocommit(connection_->db)) connection_->Exec("ROLLBACK");
+        return WriteFailed(message);
+    };
+    // IMMEDIATE takes the write lock before the read: a deferred transaction would read first
+    // and could then lose the race to write, or see a value another process is about to change.
+    if (connection_->Exec("BEGIN IMMEDIATE") != SQLITE_OK) return fail();
+    std::optional<PrefsEntry> entry;
+    if (connection_->ReadEntry(key, entry) != SQLITE_OK) return fail();
+    value = entry && entry->type == PrefsType::Int ? entry->intValue : 0;
+    std::optional<int32_t> next = change(value);
+    if (next) {
+        PrefsEntry stored;
+        stored.intValue = *next;
+        if (connection_->Store(key, stored) != SQLITE_OK) return fail();
+    }
+    if (connection_->Exec("COMMIT") != SQLITE_OK) return fail();
+    if (next) value = *next;
+    return true;
+}
+
+std::optional<int32_t> Prefs::AddToInt(std::string_view key, int32_t delta) {
+    int32_t value = 0;
+    bool saved = UpdateInt(
+        key,
+        [delta](int32_t old) {
+            return std::optional<int32_t>(std::clamp<int64_t>(int64_t(old) + delta, 0, INT32_MAX));
+        },
+        value);
+    return saved ? std::optional<int32_t>(value) : std::nullopt;
+}
+
+PrefsTake Prefs::TakeFromInt(std::string_view key, int32_t amount) {
+    assert(amount >= 0 && "Prefs::TakeFromInt: the amount to take must not be negative");
+    bool tooFew = false;
+    int32_t value = 0;
+    bool saved = UpdateInt(
+        key,
+        [&](int32_t old) -> std::optional<int32_t> {
+            tooFew = old < amount;
+            if (tooFew) return std::nullopt;
+            return old - amount;
+        },
+        value);
+    return !saved ? PrefsTake::Failed : tooFew ? PrefsTake::TooFew : PrefsTake::Taken;
 }
 
 std::vector<PrefsEntry> Prefs::Entries() const {

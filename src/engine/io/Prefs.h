@@ -15,9 +15,14 @@
 // - Failures never throw. A set that cannot be saved (disk full, read-only file, locked for
 //   longer than the busy timeout) logs an error naming the key and SQLite's message, and leaves
 //   what was saved before intact; a read that fails logs and returns the missing value.
-// - Main thread only. Nothing here is shared with workers beyond the (thread-safe) log.
+// - A change that depends on the old value (the coin balance) goes through AddInt or TakeInt,
+//   which read and write in one write transaction: a second copy of the game or the prefs tool
+//   writing the same key in between waits for it instead of being overwritten.
+// - Main thread only. Nothing here is shared with workers beyond the (thread-safe) log. Two
+//   instances on one file each have their own connection and may run on different threads.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +40,9 @@ enum class PrefsOpenMode {
     Recover,
     // Tools that write: creates a missing store; refuses a file that is not a store, untouched.
     CreateIfMissing,
-    // Tools that read: refuses a missing file as well, and creates nothing.
+    // Tools that read: refuses a missing file as well, and creates nothing. A store that cannot
+    // be written (a read-only file or folder) is read from a copy in memory taken at open, with
+    // everything its log holds, and nothing is left next to it.
     ExistingOnly,
 };
 
@@ -44,6 +51,10 @@ enum class PrefsOpenStatus {
     Opened,
     // Recover only: the file was not a store and was moved to PrefsOpenResult::movedTo.
     MovedAside,
+    // Recover only: the store can be read but not written (the file or its folder is read-only,
+    // or the disk is). The store handed back is a copy of it in memory, so the player keeps what
+    // they had for this run, and nothing is saved; an error is logged naming the file.
+    ReadOnly,
     // ExistingOnly: no store at the path (no file, or a zero-length one).
     Missing,
     // CreateIfMissing and ExistingOnly: the file exists but is not a valid store. Untouched.
@@ -64,6 +75,13 @@ struct PrefsEntry {
     std::string stringValue;
 };
 
+// What TakeInt did.
+enum class PrefsTake {
+    Taken,  // the key held at least the amount, and now holds that much less
+    TooFew, // the key held less than the amount; nothing changed
+    Failed, // it could not be read or saved (logged); nothing changed
+};
+
 struct PrefsOptions {
     // How long a set or an open waits while another process (the prefs tool, a second copy of
     // the game) holds the file's write lock, before it fails.
@@ -73,7 +91,7 @@ struct PrefsOptions {
 class Prefs;
 
 struct PrefsOpenResult {
-    // Set for Opened and MovedAside, and by Recover also for Failed; null otherwise.
+    // Set for Opened, MovedAside and ReadOnly, and by Recover also for Failed; null otherwise.
     std::unique_ptr<Prefs> prefs;
     PrefsOpenStatus status = PrefsOpenStatus::Failed;
     // Why the status is not Opened, in a sentence naming the file; empty for Opened.
@@ -108,6 +126,13 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteAll();
+    // Counters that never go negative (the coin balance), each in one write transaction from
+    // the read to the write. A missing key or a text counts as 0. AddInt adds delta, keeping the
+    // result within 0..INT32_MAX, and returns what the key holds afterwards (the old value if
+    // the change could not be saved, which is logged). TakeInt takes amount (0 or more) off only
+    // if the key holds at least that much, so "enough coins?" and paying cannot be split.
+    static int32_t AddInt(std::string_view key, int32_t delta);
+    static PrefsTake TakeInt(std::string_view key, int32_t amount);
 
     // The same operations on this instance. They have their own names because a member cannot
     // share a static function's name and parameters. Writes return false after logging.
@@ -118,11 +143,18 @@ public:
     bool WriteInt(std::string_view key, int32_t value);
     bool WriteString(std::string_view key, std::string_view value);
     bool Clear();
+    // Return nullopt after logging when the change could not be saved.
+    std::optional<int32_t> AddToInt(std::string_view key, int32_t delta);
+    PrefsTake TakeFromInt(std::string_view key, int32_t amount);
     // Every entry, sorted by key in byte order.
     std::vector<PrefsEntry> Entries() const;
 
-    // The file this store is on; empty for an in-memory store.
+    // The file this store is on; empty for an in-memory store (also for the copy of a read-only
+    // file).
     const std::string& Path() const { return path_; }
+    // False while everything set here is on disk; true for an in-memory store and, on a file,
+    // from the first set that failed on. What a run reports as saved must check it.
+    bool Unsaved() const { return path_.empty() || writeFailed_; }
 
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -132,9 +164,15 @@ private:
     struct Connection;
     Prefs(std::string path, std::unique_ptr<Connection> connection);
     bool Write(std::string_view key, const PrefsEntry& entry);
+    // Runs `change` on the integer under key inside one write transaction and saves what it
+    // returns; nullopt from it leaves the key as it was. False (logged) if that failed.
+    bool UpdateInt(std::string_view key, const std::function<std::optional<int32_t>(int32_t)>& change,
+                   int32_t& value);
+    bool WriteFailed(const std::string& message);
 
     std::string path_;
     std::unique_ptr<Connection> connection_;
+    bool writeFailed_ = false;
 };
 
 } // namespace th

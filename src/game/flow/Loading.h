@@ -1,5 +1,6 @@
 #pragma once
-// The loading screen into a mission: loads the gameplay scene named by "GameMode".
+// The loading screen into a mission: loads the gameplay scene named by "GameMode", "Day" or
+// "Night"; anything else stored there loads "Day" with a warning.
 
 #include "game/flow/LoadingScreen.h"
 

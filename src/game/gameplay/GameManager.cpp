@@ -35,7 +35,22 @@ int InRange(const char* key, int value, int lo, int hi) {
     return fixed;
 }
 
+// What makes a bike prefab unplayable, or "" for a good one. The vehicle has logged a missing
+// body already, but without one the mission can neither be driven nor stopped.
+std::string BikeProblem(const vehicle::VehicleController* bike) {
+    if (!bike) return "the bike has no VehicleController";
+    if (!bike->rigidbody()) return "the bike's VehicleController has no Rigidbody";
+    if (bike->attachedTrailer() && !bike->attachedTrailer()->rigidbody())
+        return "the bike's Trailer has no Rigidbody";
+    return "";
+}
+
 } // namespace
+
+int GameManager::PlayedMission() {
+    if (Manager) return Manager->currentLevel;
+    return InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+}
 
 void GameManager::Awake() {
     currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
@@ -55,13 +70,19 @@ void GameManager::Awake() {
     }
 
     int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
-    if (GameObject* copy = Instantiate(Resources::Load("QuadBikes/QuadBike_" + std::to_string(bike)))) {
-        player = copy->GetComponent<vehicle::VehicleController>();
-        // The bikes are the vehicle package's; the finish test is the game's own part of them.
-        if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
-    }
-    if (!player) {
-        Log::Error("QuadBikes/QuadBike_" + std::to_string(bike) + " has no vehicle controller");
+    const std::string bikePath = "QuadBikes/QuadBike_" + std::to_string(bike);
+    GameObject* copy = Instantiate(Resources::Load(bikePath));
+    if (!copy) return; // the engine has logged why
+    player = copy->GetComponent<vehicle::VehicleController>();
+    // The bikes are the vehicle package's; the finish test is the game's own part of them.
+    if (!copy->GetComponent<QuadBike>()) copy->AddComponent<QuadBike>();
+    // A content error like a scene that does not match the code: the game stops with exit code
+    // 2 naming the file, and nothing here touches the broken bike again.
+    if (std::string problem = BikeProblem(player.Get()); !problem.empty()) {
+        player = nullptr;
+        Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath +
+                   ".json: " + problem);
+        Engine::Current().Quit(2);
         return;
     }
     if (miniMap) miniMap->SetTarget(&player->gameObject());

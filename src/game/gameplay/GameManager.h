@@ -30,6 +30,11 @@ public:
     static LevelComplete Completed;
     static LevelFailed Failed;
 
+    // The mission this gameplay scene plays: `currentLevel`, which is "Mission" brought into
+    // range. What a mission pays and unlocks comes from here, never from the key, which may hold
+    // anything. Without a controller, "Mission" brought into range the same way.
+    static int PlayedMission();
+
     Ref<Transform> finishPoint;
     Ref<Transform> playerPositionsParent;
     Ref<Transform> finishPointPositionsParent;

@@ -38,10 +38,10 @@ void LevelCompletePanel::ShowPanel(float seconds) {
     if (!anim_) anim_ = gameObject().GetComponent<Animation>();
     if (anim_) anim_->Play("Open");
     if (time) time->text = std::to_string(static_cast<int>(seconds)) + " Sec";
-    int mission = Prefs::GetInt(keys::Mission);
+    int mission = GameManager::PlayedMission();
     money_ = Reward(mission, seconds);
     if (earning) earning->text = "$ " + std::to_string(money_);
-    Prefs::SetInt(keys::GameCoins, Prefs::GetInt(keys::GameCoins) + money_);
+    Prefs::AddInt(keys::GameCoins, money_);
     UnlockNextLevel();
     if (nextBt) nextBt->gameObject().SetActive(mission < keys::kMissionCount);
     if (mission % 3 == 0 && Prefs::GetInt(keys::RateClick) == 0 && GameManager::Manager &&
@@ -54,19 +54,19 @@ void LevelCompletePanel::OffPanel() {
 }
 
 void LevelCompletePanel::UnlockNextLevel() {
-    int mission = Prefs::GetInt(keys::Mission);
+    int mission = GameManager::PlayedMission();
     if (mission < keys::kMissionCount) Prefs::SetInt(keys::MissionUnlock(mission + 1), 1);
 }
 
 void LevelCompletePanel::RewardSuccess() {
     money_ *= 2;
     if (earning) earning->text = "$ " + std::to_string(money_);
-    Prefs::SetInt(keys::GameCoins, Prefs::GetInt(keys::GameCoins) + money_ / 2);
+    Prefs::AddInt(keys::GameCoins, money_ / 2);
     if (rewardBt) rewardBt->interactable = false;
 }
 
 void LevelCompletePanel::NextClick() {
-    int mission = Prefs::GetInt(keys::Mission);
+    int mission = GameManager::PlayedMission();
     if (mission >= keys::kMissionCount) return; // the button is hidden after the last mission
     Prefs::SetInt(keys::Mission, mission + 1);
     SceneManager::LoadScene("Loading");

@@ -28,12 +28,14 @@ void LevelFailedPanel::GameManager_Failed(float seconds) {
 void LevelFailedPanel::ShowPanel(float seconds) {
     if (isOpen) return;
     isOpen = true;
-    int mission = Prefs::GetInt(keys::Mission);
+    int mission = GameManager::PlayedMission();
     if (!anim_) anim_ = gameObject().GetComponent<Animation>();
     if (anim_) anim_->Play("Open");
     if (time) time->text = std::to_string(static_cast<int>(seconds)) + " Sec";
     if (earning) earning->text = "$ 0";
-    if (nextBt) nextBt->interactable = Prefs::GetInt(keys::MissionUnlock(mission + 1)) == 1;
+    if (nextBt)
+        nextBt->interactable =
+            mission < keys::kMissionCount && Prefs::GetInt(keys::MissionUnlock(mission + 1)) == 1;
 }
 
 void LevelFailedPanel::OffPanel() {
@@ -49,7 +51,10 @@ void LevelFailedPanel::ResumeSuccess() {
 
 void LevelFailedPanel::NextClick() {
     PlayClickSound();
-    Prefs::SetInt(keys::Mission, Prefs::GetInt(keys::Mission) + 1);
+    // The button is interactable only below the last mission; a call from code stays there too.
+    int mission = GameManager::PlayedMission();
+    if (mission >= keys::kMissionCount) return;
+    Prefs::SetInt(keys::Mission, mission + 1);
     SceneManager::LoadScene("Loading");
 }
 

@@ -12,6 +12,7 @@
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace th {
@@ -93,13 +94,13 @@ void GaragePanel::RightClick() {
 }
 
 void GaragePanel::BuyClick() {
-    int cost = At(price, currentBike);
-    int balance = Prefs::GetInt(keys::GameCoins);
-    if (balance < cost) {
+    // A negative price in the scene would pay the player for a bike.
+    int cost = std::max(0, At(price, currentBike));
+    PrefsTake paid = Prefs::TakeInt(keys::GameCoins, cost);
+    if (paid == PrefsTake::TooFew) {
         if (UIManager::manager && UIManager::manager->message_Panel)
             UIManager::manager->message_Panel->ShowPanel(kNotEnoughCoins);
-    } else {
-        Prefs::SetInt(keys::GameCoins, balance - cost);
+    } else if (paid == PrefsTake::Taken) {
         Prefs::SetInt(keys::BikeOwned(currentBike), 1);
         RefreshButtons();
         if (MainPanel* bar = UIManager::TopBar()) bar->ShowCoins();

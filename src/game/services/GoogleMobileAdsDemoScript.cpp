@@ -23,8 +23,6 @@
 #include "game/state/PrefKeys.h"
 #include "packages/appservices/Analytics.h"
 
-#include <climits>
-
 namespace th {
 
 Ref<GoogleMobileAdsDemoScript> GoogleMobileAdsDemoScript::Instance;
@@ -255,9 +253,7 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent(ads::Placement ssp) 
 
 void GoogleMobileAdsDemoScript::GrantReward() {
     if (UIManager::manager) {
-        int coins = Prefs::GetInt(keys::GameCoins);
-        // A balance near the top of the range stays there rather than wrapping negative.
-        Prefs::SetInt(keys::GameCoins, coins > INT_MAX - kMenuReward ? INT_MAX : coins + kMenuReward);
+        Prefs::AddInt(keys::GameCoins, kMenuReward);
         if (UIManager::manager->mainPanel) UIManager::manager->mainPanel->ShowCoins();
         return;
     }

@@ -206,6 +206,35 @@ TEST_F(SceneFileTest, AMissingResourceLoadsNothingAndNamesThePath) {
     EXPECT_EQ(engine->exitCode(), 0);
 }
 
+// Scene names come from saves and the command line; none may reach a file outside the scenes
+// folder, though each of these names one that is there.
+TEST_F(SceneFileTest, ANameWithAFolderOrDotsIsRefusedWhereverItComesFrom) {
+    const std::string scene = R"({"objects": [{"name": "Marker"}]})";
+    WriteFile("settings.json", scene);
+    WriteScene("sub/S", scene);
+    WriteScene("..", scene);
+    WriteScene("a\\b", scene);
+    WriteScene("S", scene);
+    for (const std::string& name :
+         std::vector<std::string>{"../settings", "sub/S", "..", "a\\b", "", "./S", std::string("S\0x", 3)}) {
+        LogCapture log;
+        EXPECT_FALSE(engine->OpenScene(name)) << name;
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "No scene named \"" + name + "\": a scene name is a file name in " +
+                                              content.string() + "/scenes, without folders or \"..\""))
+            << name;
+    }
+    EXPECT_TRUE(engine->OpenScene("S"));
+    EXPECT_EQ(engine->exitCode(), 0);
+
+    LogCapture quiet;
+    engine->LoadScene("../settings");
+    Step();
+    EXPECT_EQ(engine->activeScene().name(), "S");
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(engine->exitCode(), 2);
+}
+
 TEST_F(SceneFileTest, APrefabIsCopiedUnderAParentWithItsOwnPlacement) {
     WriteResource("Cargo/Crates", R"({"name": "Crates", "position": [0, 1, 0], "children": [
         {"name": "Crate", "position": [0.5, 0, 0], "components": [{"type": "Probe"}]}]})");

@@ -1,9 +1,4 @@
-#include "engine/io/Prefs.h"
-
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "PrefsFixture.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,63 +14,12 @@
 #include <regex>
 #include <set>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace th {
 namespace {
-
-namespace fs = std::filesystem;
-
-const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void Sql(const std::string& path, const std::string& sql, bool keepLog = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-class PrefsFolderTest : public testing::Test {
-protected:
-    void SetUp() override {
-        char folder[] = "/tmp/PrefsTest.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-    }
-    void TearDown() override {
-        Prefs::Use(nullptr);
-        fs::remove_all(folder_);
-    }
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-
-    std::unique_ptr<Prefs> OpenClean(const std::string& path) {
-        LogCapture log;
-        PrefsOpenResult opened = Prefs::Open(path);
-        EXPECT_EQ(opened.status, PrefsOpenStatus::Opened) << opened.message;
-        EXPECT_EQ(log.Count(LogLevel::Error), 0);
-        return std::move(opened.prefs);
-    }
-
-    std::string folder_;
-};
 
 // Semantics, through the game's static calls on a file store, checked again after reopening.
 
@@ -222,6 +166,7 @@ TEST_F(PrefsTest, AFailedSetLogsTheKeyAndKeepsWhatWasSaved) {
     ASSERT_EQ(opened.status, PrefsOpenStatus::Opened);
     Prefs::Use(std::move(opened.prefs));
     Prefs::SetInt("GameCoins", 250);
+    EXPECT_FALSE(Prefs::Current().Unsaved());
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -235,6 +180,9 @@ TEST_F(PrefsTest, AFailedSetLogsTheKeyAndKeepsWhatWasSaved) {
         EXPECT_TRUE(
             log.Contains(LogLevel::Error, "Could not save preference \"GameMode\": database is locked"));
         EXPECT_EQ(Prefs::GetInt("GameCoins"), 250);
+        EXPECT_EQ(Prefs::AddInt("GameCoins", 5), 250);
+        EXPECT_EQ(Prefs::TakeInt("GameCoins", 5), PrefsTake::Failed);
+        EXPECT_TRUE(Prefs::Current().Unsaved()) << "a run with a lost set must not count as saved";
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -497,47 +445,6 @@ TEST_F(PrefsTest, MovingAsideNeverReplacesAnEarlierCopy) {
         EXPECT_EQ(ReadBytes(copy), "earlier copy") << copy;
 }
 
-// The tool, run as a player or tester runs it.
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class PrefsToolTest : public PrefsFolderTest {
-protected:
-    ToolRun Run(std::vector<std::string> args) {
-        const std::string outPath = Path("tool.out");
-        const std::string errPath = Path("tool.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        args.insert(args.begin(), TRAILHAUL_PREFS_TOOL);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ToolRun run;
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, TRAILHAUL_PREFS_TOOL, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot run " << TRAILHAUL_PREFS_TOOL;
-            return run;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadBytes(outPath).value_or("");
-        run.err = ReadBytes(errPath).value_or("");
-        fs::remove(outPath);
-        fs::remove(errPath);
-        return run;
-    }
-};
-
 TEST_F(PrefsToolTest, SetsListsSortedByBytesGetsAndResets) {
     const std::string file = Path("save/prefs.db");
     for (std::vector<std::string> set : {std::vector<std::string>{"b", "int", "2"},
@@ -564,6 +471,9 @@ TEST_F(PrefsToolTest, SetsListsSortedByBytesGetsAndResets) {
         EXPECT_EQ(prefs->ReadString("B"), "Day");
         EXPECT_TRUE(prefs->WriteInt("GameCoins", 77));
         EXPECT_EQ(Run({file, "get", "GameCoins"}).out, "77\n") << "the tool sees a store the game has open";
+        // No argument can carry a NUL, but a save can: list writes it escaped, never raw.
+        EXPECT_TRUE(prefs->WriteString(std::string("nul\0key", 7), std::string("a\0b\\0", 5)));
+        EXPECT_NE(Run({file, "list"}).out.find("nul\\0key\tstr\ta\\0b\\\\0\n"), std::string::npos);
     }
 
     EXPECT_EQ(Run({file, "reset"}).exitCode, 0);

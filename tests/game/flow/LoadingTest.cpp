@@ -1,10 +1,13 @@
 #include "GameFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/state/PrefKeys.h"
 
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -23,6 +26,7 @@ class LoadingTest : public GameTest {
 protected:
     LoadingTest() {
         WriteScene("Day", R"({"objects": [{"name": "DayMarker"}]})");
+        WriteScene("Night", R"({"objects": [{"name": "NightMarker"}]})");
         WriteScene("Splash", R"({"objects": [{"name": "MenuMarker"}]})");
     }
     // Runs frames until the scene switches (the background read needs real time) or 10 s pass.
@@ -61,6 +65,32 @@ TEST_F(LoadingTest, LoadsTheModeSceneAfterThreeSecondsEvenWhenEnteredFrozen) {
     EXPECT_EQ(engine().activeScene().name(), "Loading");
     UntilScene("Day");
     EXPECT_EQ(engine().activeScene().name(), "Day");
+}
+
+// "GameMode" names the scene to load: only the two gameplay scenes are taken from it, the way
+// "Mission" and "CurrentBike" are brought into range.
+TEST_F(LoadingTest, AnythingButDayOrNightInGameModeLoadsDayWithAWarning) {
+    WriteScene("Loading", LoadingScene("Loading"));
+    std::ofstream(content / "settings.json") << R"({"objects": [{"name": "SettingsMarker"}]})";
+    struct Case {
+        std::optional<std::string> stored;
+        const char* loads;
+    };
+    for (const Case& c : {Case{std::nullopt, "Day"}, Case{"day", "Day"}, Case{"../settings", "Day"},
+                          Case{"Loading", "Day"}, Case{"Night", "Night"}, Case{"Day", "Day"}}) {
+        Prefs::DeleteAll();
+        if (c.stored) Prefs::SetString(keys::GameMode, *c.stored);
+        LogCapture log;
+        ASSERT_TRUE(engine().OpenScene("Loading"));
+        UntilScene(c.loads);
+        EXPECT_EQ(engine().activeScene().name(), c.loads) << c.stored.value_or("(unset)");
+        const bool valid = c.stored == "Day" || c.stored == "Night";
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "\"GameMode\" holds \"" + c.stored.value_or("") +
+                                                      "\", not Day or Night; playing Day"),
+                  !valid)
+            << c.stored.value_or("(unset)");
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
 }
 
 TEST_F(LoadingTest, TheFamilyLeadsWhereTheSceneGraphSays) {

@@ -194,6 +194,39 @@ TEST_F(MissionTest, StoredChoicesOutOfRangeArePlayedInRangeWithAWarning) {
     }
 }
 
+// The scene plays "Mission" brought into range; the result is the one of the mission played,
+// never of the stored number (which may be anything an outside edit left there).
+TEST_F(MissionTest, ResultsPayUnlockAndGoOnFromTheMissionPlayed) {
+    struct Case {
+        int stored, played;
+    };
+    for (Case c : {Case{0, 1}, Case{-3, 1}, Case{41, 40}, Case{INT32_MAX, 40}}) {
+        Prefs::DeleteAll();
+        LogCapture quiet;
+        EnterMission(c.stored);
+        Step();
+        auto* complete = Game().levelCompletePanel.Get();
+        complete->ShowPanel(30);
+        const int reward = LevelCompletePanel::Reward(c.played, 30);
+        EXPECT_EQ(complete->money(), reward) << c.stored;
+        EXPECT_EQ(Prefs::GetInt(keys::GameCoins), reward) << c.stored;
+        std::vector<int> unlocked;
+        for (int m = 0; m <= keys::kMissionCount + 2; ++m)
+            if (Prefs::HasKey(keys::MissionUnlock(m))) unlocked.push_back(m);
+        EXPECT_EQ(unlocked,
+                  c.played < keys::kMissionCount ? std::vector<int>{c.played + 1} : std::vector<int>{})
+            << c.stored;
+
+        Prefs::SetInt(keys::MissionUnlock(keys::kMissionCount + 1), 1); // left by an outside edit
+        auto* failed = Game().levelFailedPanel.Get();
+        failed->ShowPanel(30);
+        EXPECT_EQ(failed->nextBt->interactable, c.played < keys::kMissionCount) << c.stored;
+        failed->NextClick();
+        EXPECT_EQ(Prefs::GetInt(keys::Mission), c.played < keys::kMissionCount ? c.played + 1 : c.stored)
+            << c.stored;
+    }
+}
+
 TEST_F(MissionTest, BackLeavesTheMissionOver) {
     EnterMission(1);
     Seconds(1.5, 1.0 / 60);

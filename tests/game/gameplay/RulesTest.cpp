@@ -1,5 +1,6 @@
-// The gameplay rules that are tables of cases: rewards, the timer display, the pause, the
-// camera button, the pedal squash, traffic removal and braking, the weather preset, the minimap.
+// The gameplay rules that are tables of cases: rewards and a balance at the top, bike prefabs
+// the mission cannot run on, the timer display, the pause, the camera button, the pedal squash,
+// traffic removal and braking, the weather preset, the minimap.
 
 #include "GameFixture.h"
 
@@ -18,6 +19,7 @@
 #include "game/gameplay/AITrigger.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/DestroyGameObject.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/ScaleView.h"
@@ -55,14 +57,6 @@ TEST(TimerDisplay, MinutesAndSecondsFromRoundedMilliseconds) {
 
 class RulesTest : public GameTest {
 protected:
-    // GameManager places the stored mission's level as it wakes; these rules need none of its
-    // content, so an empty level will do.
-    void EmptyLevel() {
-        int mission = std::clamp(Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
-        std::filesystem::create_directories(content / "resources/LevelMode");
-        std::ofstream(content / "resources/LevelMode" / ("Level_" + std::to_string(mission) + ".json"))
-            << R"({"name": "Level"})";
-    }
     // A completed panel over a scene with a rate prompt, for the payout rules.
     void CompleteScene() {
         WriteScene("S", R"({"objects": [
@@ -117,6 +111,59 @@ TEST_F(RulesTest, DoubleCoinsPaysTheRewardOnceMore) {
     EXPECT_EQ(Prefs::GetInt(keys::GameCoins), 10 + 1010);
     EXPECT_FALSE(Find<Button>("Complete/Double")->interactable);
 }
+
+TEST_F(RulesTest, ABalanceAtTheTopStaysThereInsteadOfWrapping) {
+    Prefs::SetInt(keys::Mission, 40);
+    Prefs::SetInt(keys::GameCoins, 2147483600);
+    CompleteScene();
+    auto* panel = Find<LevelCompletePanel>("Complete");
+    panel->ShowPanel(250); // 4016 more than fits
+    EXPECT_EQ(Prefs::GetInt(keys::GameCoins), INT32_MAX);
+    panel->RewardSuccess();
+    EXPECT_EQ(Prefs::GetInt(keys::GameCoins), INT32_MAX);
+    EXPECT_EQ(panel->money(), 8032);
+}
+
+// A bike prefab the mission cannot run on stops the game as a broken scene does, naming the
+// file, instead of crashing when the mission ends.
+struct BrokenBike {
+    const char* name;
+    const char* prefab;
+    const char* problem;
+};
+
+class BrokenBikeTest : public GameTest, public testing::WithParamInterface<BrokenBike> {};
+
+TEST_P(BrokenBikeTest, IsAContentError) {
+    std::filesystem::create_directories(content / "resources/QuadBikes");
+    std::ofstream(content / "resources/QuadBikes/QuadBike_0.json") << GetParam().prefab;
+    WriteScene("S", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    EmptyLevel();
+    LogCapture log;
+    engine().OpenScene("S");
+    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_EQ(engine().exitCode(), 2);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Cannot use " + content.string() +
+                                          "/resources/QuadBikes/QuadBike_0.json: " + GetParam().problem));
+    ASSERT_TRUE(GameManager::Manager);
+    GameManager::Manager->GameOver(true, nullptr);
+    EXPECT_TRUE(GameManager::Manager->isGameOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BrokenBikeTest,
+    testing::Values(
+        BrokenBike{"NoBody", R"({"name": "QuadBike_0", "components": [{"type": "VehicleController"}]})",
+                   "the bike's VehicleController has no Rigidbody"},
+        BrokenBike{
+            "TrailerWithoutBody",
+            R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}, {"type": "VehicleController"}],
+                                   "children": [{"name": "Trailer", "components": [{"type": "Trailer"}]}]})",
+            "the bike's Trailer has no Rigidbody"},
+        BrokenBike{"NoController", R"({"name": "QuadBike_0", "components": [{"type": "Rigidbody"}]})",
+                   "the bike has no VehicleController"}),
+    [](const testing::TestParamInfo<BrokenBike>& info) { return std::string(info.param.name); });
 
 TEST_F(RulesTest, PauseCountsOnForSevenTenthsOfASecondThenFreezesUntilAButton) {
     WriteScene("S", R"({"objects": [

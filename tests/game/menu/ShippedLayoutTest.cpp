@@ -1,7 +1,8 @@
 // The shipped menu and HUD on a 16:9 screen, a 20:9 phone and a 4:3 tablet: no button lies off
 // the screen or on another button it is shown with. Each panel's buttons are compared among
 // themselves, and the top bar's with those of the panels shown under it; the titles of the
-// top bar lie on none of its buttons. Entries of a scrolling list are the list's to clip.
+// top bar lie on none of its buttons. Entries of a scrolling list are the list's to clip. The
+// top bar's coin count stays on one line inside its label up to the largest balance.
 
 #include "ShippedGameTest.h"
 
@@ -10,9 +11,17 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
+#include "game/menu/MainPanel.h"
+#include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 
+#include <stb_truetype.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace th::test {
@@ -33,6 +42,29 @@ std::string Describe(const Rect& r) {
     std::ostringstream out;
     out << "(" << int(r.x) << ", " << int(r.y) << ", " << int(r.width) << " x " << int(r.height) << ")";
     return out.str();
+}
+
+// How wide the renderer draws a line of bold text: Dear ImGui sizes a font by its pixel height
+// and adds up the glyphs' advances, unsnapped; a line wider than its rectangle wraps.
+float BoldTextWidth(const std::string& contentDir, const std::string& text, float pixels) {
+    std::string file = contentDir + "/fonts/DejaVuSans-Bold.ttf";
+    if (!std::filesystem::exists(file)) file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    stbtt_fontinfo font;
+    if (bytes.empty() || !stbtt_InitFont(&font, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        ADD_FAILURE() << "cannot read the font " << file;
+        return 0;
+    }
+    float scale = stbtt_ScaleForPixelHeight(&font, pixels);
+    float width = 0;
+    for (unsigned char c : text) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font, c, &advance, &bearing);
+        width += float(advance) * scale;
+    }
+    return width;
 }
 
 class ShippedLayout : public ShippedGameTest, public ::testing::WithParamInterface<Vector2> {
@@ -97,6 +129,28 @@ TEST_P(ShippedLayout, MenuButtonsAreOnScreenAndApart) {
     for (const char* under : {"MainMenuPanel", "GaragePanel", "ModePanel", "MissionPanel"})
         ExpectApart(bar, Under<Button>(under));
     ExpectApart(Under<Text>("TopBar"), bar);
+}
+
+TEST_P(ShippedLayout, TheLargestBalancesFitTheTopBarOnOneLine) {
+    Open("Splash");
+    const Text* label = Find<Text>("Canvas/TopBar/Box/Coins/Text");
+    ASSERT_TRUE(label && UIManager::TopBar());
+    const Rect box = Find<UiRect>("Canvas/TopBar/Box/Coins")->ScreenRect();
+    for (int32_t balance : {1234567, 99999999, INT32_MAX}) {
+        Prefs::SetInt(keys::GameCoins, balance);
+        UIManager::TopBar()->ShowCoins();
+        Step();
+        const std::vector<UiDrawItem> list = BuildUiDrawList(GetParam());
+        const UiDrawItem* drawn = nullptr;
+        for (const UiDrawItem& item : list)
+            if (item.source == label) drawn = &item;
+        ASSERT_TRUE(drawn) << balance;
+        float width = BoldTextWidth(ShippedContent(), drawn->text, drawn->fontPixels);
+        EXPECT_LE(width, drawn->rect.width) << "\"" << drawn->text << "\" wraps in " << Describe(drawn->rect);
+        EXPECT_TRUE(drawn->rect.x >= box.x && drawn->rect.x + drawn->rect.width <= box.x + box.width)
+            << Describe(drawn->rect) << " leaves its box " << Describe(box);
+    }
+    ExpectApart(Under<Text>("TopBar"), Under<Button>("TopBar"));
 }
 
 TEST_P(ShippedLayout, MissionButtonsAreOnScreenAndApart) {
