@@ -42,6 +42,17 @@ Lines Only(const Lines& trace, const std::vector<std::string>& events) {
     return out;
 }
 
+// A running scene "S" of one probe, an empty scene "Next" to switch to and a resource of one
+// probe, both named as given.
+void StartOneProbeScene(EngineTest& t, const std::string& object, const std::string& resource) {
+    t.WriteScene("S", R"({"objects": [{"name": ")" + object + R"(", "components": [{"type": "Probe"}]}]})");
+    t.WriteScene("Next", R"({"objects": []})");
+    t.WriteResource(resource, R"({"name": ")" + resource + R"(", "components": [{"type": "Probe"}]})");
+    t.engine->OpenScene("S");
+    t.Step();
+    t.TakeTrace();
+}
+
 const char* kTwoObjects = R"({"objects": [
     {"name": "A", "components": [{"type": "Probe", "label": "a1"}, {"type": "Probe", "label": "a2"}]},
     {"name": "B", "components": [{"type": "Probe", "label": "b1"}]}
@@ -435,12 +446,7 @@ const HabitCase kCases[] = {
 
     {"AnObjectMadeWhileTheOldSceneGoesAndMarkedToSurviveSurvives",
      [](EngineTest& t) {
-         t.WriteScene("S", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
-         t.WriteScene("Next", R"({"objects": []})");
-         t.WriteResource("Keeper", R"({"name": "Keeper", "components": [{"type": "Probe"}]})");
-         t.engine->OpenScene("S");
-         t.Step();
-         t.TakeTrace();
+         StartOneProbeScene(t, "A", "Keeper");
          Ref<GameObject> keeper;
          Hooks()["A"]["OnDestroy"] = [&keeper](Probe&) {
              keeper = Instantiate(Resources::Load("Keeper"));
@@ -457,12 +463,7 @@ const HabitCase kCases[] = {
 
     {"ATeardownWhoseObjectsKeepMakingObjectsEnds",
      [](EngineTest& t) {
-         t.WriteScene("S", R"({"objects": [{"name": "Chain", "components": [{"type": "Probe"}]}]})");
-         t.WriteScene("Next", R"({"objects": []})");
-         t.WriteResource("Chain", R"({"name": "Chain", "components": [{"type": "Probe"}]})");
-         t.engine->OpenScene("S");
-         t.Step();
-         t.TakeTrace();
+         StartOneProbeScene(t, "Chain", "Chain");
          // Each link makes the next as it goes.
          Hooks()["Chain"]["OnDestroy"] = [](Probe&) { Instantiate(Resources::Load("Chain")); };
          LogCapture log;
