@@ -32,6 +32,8 @@ namespace {
 Engine* currentEngine = nullptr;
 // Float sums of frame times must not make a 0.5 s wait miss the frame at which 0.5 s passed.
 constexpr double kTimeEpsilon = 1e-5;
+// Rounds of a teardown whose callbacks create objects in what is torn down (see TearDown).
+constexpr int kTearDownRounds = 16;
 
 void PreOrder(GameObject* root, std::vector<GameObject*>& out) {
     out.push_back(root);
@@ -272,7 +274,7 @@ void Engine::Attached(Component* component) {
     if (!b) return;
     behaviours_.push_back(b);
     ++liveBehaviours_;
-    if (!b->gameObject().activeInHierarchy()) return;
+    if (!b->gameObject().activeInHierarchy() || newObjectsSleep_) return;
     b->awoken_ = true;
     b->Awake();
     if (b->enabled_ && !b->enableSent_ && !b->gameObject().destroyPending()) {
@@ -356,7 +358,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
         go->SetSceneRecursive(active_.get());
     }
     Register(go);
-    if (go->activeInHierarchy()) Activate(go);
+    if (go->activeInHierarchy() && !newObjectsSleep_) Activate(go);
     return go;
 }
 
@@ -411,32 +413,55 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject* object) {
     return owned;
 }
 
-// Every OnDisable of the whole set, then every OnDestroy, then the memory goes.
-void Engine::TearDown(std::vector<GameObject*> roots) {
-    std::vector<GameObject*> all;
-    for (GameObject* r : roots) PreOrder(r, all);
-    std::vector<Behaviour*> doomed;
-    for (GameObject* go : all) {
-        go->destroyPending_ = true;
-        for (auto& c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) doomed.push_back(b);
-    }
-    for (Behaviour* b : doomed)
-        if (b->enableSent_) {
-            b->enableSent_ = false;
-            b->OnDisable();
+// Every OnDisable of the whole set, then every OnDestroy, then the memory goes. What those
+// callbacks create inside the set (children of its objects, components on them, roots of the
+// scenes given) goes with it in a further round: left out, it would be freed unseen while
+// the frame still holds its behaviours. Each round can make more, so after kTearDownRounds
+// new objects stay asleep (no Awake, so nothing to undo) and go without callbacks.
+void Engine::TearDown(std::vector<GameObject*> roots, std::initializer_list<Scene*> scenes) {
+    std::set<GameObject*> rooted(roots.begin(), roots.end());
+    std::set<GameObject*> known;
+    std::set<Behaviour*> seen;
+    std::vector<GameObject*> all; // everything met in any round, even if moved out since
+    for (int round = 0;; ++round) {
+        for (Scene* scene : scenes)
+            for (GameObject* r : scene->RootObjects())
+                if (rooted.insert(r).second) roots.push_back(r);
+        std::vector<GameObject*> walked;
+        for (GameObject* r : roots)
+            PreOrder(r, walked);
+        std::vector<Behaviour*> doomed;
+        for (GameObject* go : walked) {
+            if (known.insert(go).second) all.push_back(go);
+            go->destroyPending_ = true;
+            for (auto& c : go->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && seen.insert(b).second)
+                    doomed.push_back(b);
         }
-    for (Behaviour* b : doomed)
-        if (b->awoken_) b->OnDestroy();
-    for (Behaviour* b : doomed) {
-        StopAllRoutines(b);
-        CancelInvokes(b, nullptr);
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) {
-            *it = nullptr;
-            --liveBehaviours_;
+        if (doomed.empty()) break;
+        if (round == kTearDownRounds) {
+            Log::Error("Objects kept creating objects while being torn down; after " +
+                       std::to_string(kTearDownRounds) + " rounds the new ones go without waking");
+            newObjectsSleep_ = true;
+        }
+        for (Behaviour* b : doomed)
+            if (b->enableSent_) {
+                b->enableSent_ = false;
+                b->OnDisable();
+            }
+        for (Behaviour* b : doomed)
+            if (b->awoken_) b->OnDestroy();
+        for (Behaviour* b : doomed) {
+            StopAllRoutines(b);
+            CancelInvokes(b, nullptr);
+            auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+            if (it != behaviours_.end()) {
+                *it = nullptr;
+                --liveBehaviours_;
+            }
         }
     }
+    newObjectsSleep_ = false;
     for (GameObject* go : all) {
         go->MarkDead();
         for (auto& c : go->components()) c->MarkDead();
@@ -531,12 +556,14 @@ void Engine::SwitchTo(const std::string& name, std::shared_ptr<const PrefabData>
         Quit(2);
         return;
     }
-    TearDown(active_->RootObjects());
-    // Routines and calls of the old scene are gone; drop their records now.
+    // Objects made while the old scene goes go with it, unless marked to survive by then.
+    TearDown(active_->RootObjects(), {active_.get()});
+    // Routines, calls and timed destroys of the old scene are gone; drop their records now.
+    // Those of survivors go on.
     std::erase_if(routines_, [](auto& s) { return !s->handle; });
     std::erase_if(invokes_, [](auto& inv) { return !inv.owner; });
     std::erase(behaviours_, nullptr);
-    timedDestroys_.clear();
+    std::erase_if(timedDestroys_, [](auto& t) { return !t.object; });
 
     active_ = std::make_unique<Scene>(name);
     Log::Info("Scene \"" + name + "\" loaded");
@@ -563,8 +590,9 @@ bool Engine::OpenScene(const std::string& name) {
 }
 
 void Engine::UnloadAll() {
-    TearDown(active_->RootObjects());
-    TearDown(persistent_->RootObjects());
+    TearDown(active_->RootObjects(), {active_.get()});
+    // A survivor's OnDestroy may still make objects in either scene.
+    TearDown(persistent_->RootObjects(), {persistent_.get(), active_.get()});
 }
 
 void Engine::LoadScene(const std::string& name) {

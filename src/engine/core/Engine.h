@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 
 #include <future>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,8 @@ public:
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Null (and an error) when the prefab is empty or does not build.
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // At the end of the frame, or `delay` game seconds later (across scene switches for an
+    // object that survives them).
     void Destroy(GameObject* object, float delay = 0);
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);
@@ -156,7 +159,9 @@ private:
     void RunInvokes();
     void EndOfFrame();
     void ProcessDestroys();
-    void TearDown(std::vector<GameObject*> roots);
+    // Tears down roots and everything under them; with scenes, also the roots that the
+    // callbacks create in them.
+    void TearDown(std::vector<GameObject*> roots, std::initializer_list<Scene*> scenes = {});
     void TearDownComponent(Component* component);
     void SwitchTo(const std::string& name, std::shared_ptr<const PrefabData> parsed);
     std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject* object);
@@ -189,6 +194,8 @@ private:
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
     bool inFixedStep_ = false;
+    // Set while a teardown that kept creating objects ends: new objects are not woken.
+    bool newObjectsSleep_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

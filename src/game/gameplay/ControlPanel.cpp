@@ -16,17 +16,16 @@ void ControlPanel::Start() { StartRoutine(TimerRoutine()); }
 void ControlPanel::StartTimer() { StartRoutine(TimerRoutine()); }
 
 Routine ControlPanel::TimerRoutine() {
-    // Each pass adds the game time since the previous one. The wait of one frame's duration
-    // lasts two frames when the next frame is shorter, so adding only that duration would lose
-    // time whenever the frame rate varies (a third of a mission's time in a software window).
-    float frame = Time::DeltaTime();
-    double counted = Time::GameTime();
+    // The count is read off the game clock, not summed from waits: a wait resumes on the first
+    // frame past its time, so waits of a frame's length drift whenever frame lengths vary. The
+    // frame the routine starts in counts whole; at time scale 0 the clock, and so the count,
+    // stands still, and a new routine (a resumed mission) goes on from the value it finds.
+    const float counted = timer;
+    const double since = Time::GameTime() - Time::DeltaTime();
     for (;;) {
-        timer += frame;
-        co_await WaitForSeconds{frame};
+        timer = counted + float(Time::GameTime() - since);
         if (timerText) timerText->text = FormatTime(timer);
-        frame = float(Time::GameTime() - counted);
-        counted = Time::GameTime();
+        co_await WaitForNextFrame{};
     }
 }
 

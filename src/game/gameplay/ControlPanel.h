@@ -23,7 +23,8 @@ public:
     void PauseClick();
     void CameraClick();
 
-    // Counts on until the panel's routines are stopped; GameManager starts it anew on a resume.
+    // Sets `timer` and the text every frame from the game clock, going on from the value it
+    // finds, until the panel's routines are stopped; GameManager starts it anew on a resume.
     Routine TimerRoutine();
     // "01:15" for 75.4 s: milliseconds rounded half up, minutes modulo 60 (no hours).
     static std::string FormatTime(float seconds);

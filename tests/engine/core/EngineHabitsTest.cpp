@@ -42,6 +42,17 @@ Lines Only(const Lines& trace, const std::vector<std::string>& events) {
     return out;
 }
 
+// A running scene "S" of one probe, an empty scene "Next" to switch to and a resource of one
+// probe, both named as given.
+void StartOneProbeScene(EngineTest& t, const std::string& object, const std::string& resource) {
+    t.WriteScene("S", R"({"objects": [{"name": ")" + object + R"(", "components": [{"type": "Probe"}]}]})");
+    t.WriteScene("Next", R"({"objects": []})");
+    t.WriteResource(resource, R"({"name": ")" + resource + R"(", "components": [{"type": "Probe"}]})");
+    t.engine->OpenScene("S");
+    t.Step();
+    t.TakeTrace();
+}
+
 const char* kTwoObjects = R"({"objects": [
     {"name": "A", "components": [{"type": "Probe", "label": "a1"}, {"type": "Probe", "label": "a2"}]},
     {"name": "B", "components": [{"type": "Probe", "label": "b1"}]}
@@ -69,7 +80,8 @@ const HabitCase kCases[] = {
          out.push_back("--activate--");
          t.engine->activeScene().Find("Off")->SetActive(true);
          t.Step();
-         for (auto& l : Only(t.TakeTrace(), {"Awake", "OnEnable", "Start"})) out.push_back(l);
+         for (auto& l : Only(t.TakeTrace(), {"Awake", "OnEnable", "Start"}))
+             out.push_back(l);
          return out;
      },
      {"Disabled.Awake", "--activate--", "Off.Awake", "Off.OnEnable", "Off.Start"}},
@@ -238,7 +250,8 @@ const HabitCase kCases[] = {
          t.Step(5);
          out.push_back("5 frames ran");
          release = true;
-         while (!task->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         while (!task->IsDone())
+             std::this_thread::sleep_for(std::chrono::milliseconds(1));
          t.Step();
          return out;
      },
@@ -282,7 +295,8 @@ const HabitCase kCases[] = {
          p->Invoke(&Probe::Ping, 0.1f);
          Destroy(&p->gameObject()); // gone at the end of frame 1
          t.Step(10);
-         for (auto& l : Only(t.TakeTrace(), {"Ping"})) out.push_back(l);
+         for (auto& l : Only(t.TakeTrace(), {"Ping"}))
+             out.push_back(l);
          return out;
      },
      {"tick 1"}},
@@ -354,6 +368,116 @@ const HabitCase kCases[] = {
          return out;
      },
      {"present", "absent"}},
+
+    {"ASurvivorsTimedDestroyOutlivesASceneSwitch",
+     [](EngineTest& t) {
+         t.WriteScene("S", R"({"objects": [
+             {"name": "Hub", "components": [{"type": "Single"}],
+              "children": [{"name": "Child", "components": [{"type": "Probe"}]}]},
+             {"name": "Local", "components": [{"type": "Probe"}]}]})");
+         t.WriteScene("Next", R"({"objects": []})");
+         t.engine->OpenScene("S");
+         Ref<GameObject> child(&Single::Instance->transform().GetChild(0)->gameObject());
+         Ref<GameObject> local(t.engine->activeScene().Find("Local"));
+         Destroy(child.Get(), 0.5f);
+         Destroy(local.Get(), 0.5f); // goes with its scene before it is due
+         t.engine->LoadScene("Next");
+         t.Step(1, 0.1);
+         Lines out = Only(t.TakeTrace(), {"OnDestroy"});
+         out.push_back("--switched--");
+         t.Step(3, 0.1);
+         out.push_back(child ? "child present at 0.4 s" : "child absent at 0.4 s");
+         t.Step(1, 0.1);
+         for (auto& l : Only(t.TakeTrace(), {"OnDestroy"}))
+             out.push_back(l);
+         out.push_back(child ? "child present at 0.5 s" : "child absent at 0.5 s");
+         out.push_back(Single::Instance ? "hub present" : "hub absent");
+         return out;
+     },
+     {"Local.OnDestroy", "--switched--", "child present at 0.4 s", "Child.OnDestroy", "child absent at 0.5 s",
+      "hub present"}},
+
+    {"ObjectsMadeWhileTheOldSceneGoesGoWithIt",
+     [](EngineTest& t) {
+         t.WriteScene("S", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
+                                           {"name": "B", "components": [{"type": "Probe"}]}]})");
+         t.WriteScene("Next", R"({"objects": [{"name": "New", "components": [{"type": "Probe"}]}]})");
+         t.WriteResource("LateRoot", R"({"name": "LateRoot", "components": [{"type": "Probe"}]})");
+         t.engine->OpenScene("S");
+         t.Step();
+         t.TakeTrace();
+         std::vector<Ref<GameObject>> late;
+         Hooks()["A"]["OnDisable"] = [&late](Probe&) {
+             late.emplace_back(Instantiate(Resources::Load("LateRoot")));
+         };
+         Hooks()["B"]["OnDestroy"] = [&late, &t](Probe& b) {
+             late.emplace_back(&t.Spawn("LateChild", &b.transform())->gameObject());
+         };
+         t.engine->LoadScene("Next");
+         t.Step(2); // the frame after the switch runs its start phase over what is left
+         Lines out = Only(t.TakeTrace(), {"Awake", "OnEnable", "OnDisable", "OnDestroy", "Start"});
+         for (auto& ref : late)
+             out.push_back(ref ? "late object present" : "late object gone");
+         out.push_back(std::to_string(t.engine->activeScene().RootObjects().size()) + " root");
+         return out;
+     },
+     {"A.OnDisable", "LateRoot.Awake", "LateRoot.OnEnable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy",
+      "LateChild.Awake", "LateChild.OnEnable", "LateChild.OnDisable", "LateRoot.OnDisable",
+      "LateChild.OnDestroy", "LateRoot.OnDestroy", "New.Awake", "New.OnEnable", "New.Start",
+      "late object gone", "late object gone", "1 root"}},
+
+    {"AChildMadeWhileItsParentIsDestroyedGoesWithIt",
+     [](EngineTest& t) {
+         Probe* parent = t.Spawn("Parent");
+         t.Step();
+         t.TakeTrace();
+         Ref<GameObject> late;
+         Hooks()["Parent"]["OnDestroy"] = [&late, &t](Probe& p) {
+             late = &t.Spawn("LateChild", &p.transform())->gameObject();
+         };
+         Destroy(&parent->gameObject());
+         t.Step(2);
+         Lines out = Only(t.TakeTrace(), {"Awake", "OnEnable", "OnDisable", "OnDestroy", "Start", "Update"});
+         out.push_back(late ? "late child present" : "late child gone");
+         return out;
+     },
+     {"Parent.OnDisable", "Parent.OnDestroy", "LateChild.Awake", "LateChild.OnEnable", "LateChild.OnDisable",
+      "LateChild.OnDestroy", "late child gone"}},
+
+    {"AnObjectMadeWhileTheOldSceneGoesAndMarkedToSurviveSurvives",
+     [](EngineTest& t) {
+         StartOneProbeScene(t, "A", "Keeper");
+         Ref<GameObject> keeper;
+         Hooks()["A"]["OnDestroy"] = [&keeper](Probe&) {
+             keeper = Instantiate(Resources::Load("Keeper"));
+             DontDestroyOnLoad(keeper.Get());
+         };
+         t.engine->LoadScene("Next");
+         t.Step(2);
+         Lines out = Only(t.TakeTrace(), {"Awake", "OnEnable", "OnDisable", "OnDestroy", "Start"});
+         out.push_back(keeper && keeper->scene() == &t.engine->persistentScene() ? "keeper survives"
+                                                                                 : "keeper gone");
+         return out;
+     },
+     {"A.OnDisable", "A.OnDestroy", "Keeper.Awake", "Keeper.OnEnable", "Keeper.Start", "keeper survives"}},
+
+    {"ATeardownWhoseObjectsKeepMakingObjectsEnds",
+     [](EngineTest& t) {
+         StartOneProbeScene(t, "Chain", "Chain");
+         // Each link makes the next as it goes.
+         Hooks()["Chain"]["OnDestroy"] = [](Probe&) { Instantiate(Resources::Load("Chain")); };
+         LogCapture log;
+         t.engine->LoadScene("Next");
+         t.Step(2);
+         Lines trace = t.TakeTrace();
+         auto count = [&trace](const char* line) { return std::count(trace.begin(), trace.end(), line); };
+         return Lines{count("Chain.Awake") > 1 ? "links made" : "no links made",
+                      count("Chain.Awake") + 1 == count("Chain.OnDestroy") ? "every link woken went"
+                                                                           : "a woken link stayed",
+                      std::to_string(log.Count(LogLevel::Error)) + " error",
+                      std::to_string(t.engine->activeScene().RootObjects().size()) + " roots"};
+     },
+     {"links made", "every link woken went", "1 error", "0 roots"}},
 
     {"RefsIntoAnUnloadedSceneReadAbsent",
      [](EngineTest& t) {

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SeededRandom.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,6 +31,8 @@
 #include "packages/vehicle/PedalButton.h"
 #include "packages/vehicle/VehicleCamera.h"
 #include "packages/weather/WeatherPanel.h"
+
+#include <functional>
 
 namespace th::test {
 namespace {
@@ -202,14 +205,54 @@ TEST_F(RulesTest, PauseCountsOnForSevenTenthsOfASecondThenFreezesUntilAButton) {
 }
 
 TEST_F(RulesTest, TheTimerKeepsGameTimeWhenFrameTimesVary) {
-    WriteScene("S", R"({"objects": [{"name": "HUD", "components": [{"type": "ControlPanel"}]}]})");
-    ASSERT_TRUE(engine().OpenScene("S"));
-    Step();
-    auto* hud = Find<ControlPanel>("HUD");
-    double start = Time::GameTime() - hud->timer;
-    // An uneven window: a long frame, then a short one, over and over.
-    for (int i = 0; i < 300; ++i) Step(1, i % 2 ? 1.0 / 120 : 1.0 / 30);
-    EXPECT_NEAR(hud->timer, Time::GameTime() - start, 0.034) << "behind by at most a frame";
+    WriteScene("S", R"({"objects": [
+        {"name": "GameManager", "components": [{"type": "GameManager", "controlPanel": "HUD"}]},
+        {"name": "HUD", "components": [{"type": "ControlPanel", "timerText": "HUD/Time"}],
+         "children": [{"name": "Time", "components": [{"type": "Text"}]}]}]})");
+    SeededRandom random(12);
+    struct Case {
+        const char* pattern;
+        std::function<double(int)> frame;
+    };
+    for (const Case& c :
+         {Case{"a long frame, then a short one", [](int i) { return i % 2 ? 1.0 / 120 : 1.0 / 30; }},
+          Case{"a software window's spread", [&](int) { return random.Range(1 / 144.0f, 1 / 12.0f); }}}) {
+        LogCapture quiet; // no mission content in this scene
+        ASSERT_TRUE(engine().OpenScene("S"));
+        Step();
+        auto* hud = Find<ControlPanel>("HUD");
+        const std::string& shown = Find<Text>("HUD/Time")->text;
+        double start = Time::GameTime() - hud->timer;
+        double frame = 0;
+        bool paused = false;
+        for (int i = 0; Time::GameTime() - start < 160; ++i) {
+            // Paused from 80 s for 3 s of frames: the count and the display stand still.
+            if (!paused && Time::GameTime() - start >= 80) {
+                paused = true;
+                Time::SetTimeScale(0);
+                float frozen = hud->timer;
+                std::string frozenText = shown;
+                for (double real = 0; real < 3; real += frame)
+                    Step(1, frame = c.frame(i));
+                ASSERT_EQ(hud->timer, frozen) << c.pattern;
+                ASSERT_EQ(shown, frozenText) << c.pattern;
+                Time::SetTimeScale(1);
+            }
+            Step(1, frame = c.frame(i));
+            double truth = Time::GameTime() - start;
+            ASSERT_LE(hud->timer, truth + 1e-4) << c.pattern;
+            ASSERT_GE(hud->timer, truth - frame - 1e-4) << c.pattern << ": behind by at most a frame";
+            ASSERT_TRUE(shown == ControlPanel::FormatTime(float(truth)) ||
+                        shown == ControlPanel::FormatTime(float(truth - frame)))
+                << c.pattern << ": shows " << shown << " at " << truth << " s";
+        }
+        float sent = -1;
+        uint64_t token = GameManager::Completed.AddListener([&](float seconds) { sent = seconds; });
+        GameManager::Manager->GameOver(true, nullptr);
+        GameManager::Completed.RemoveListener(token);
+        EXPECT_NEAR(sent, Time::GameTime() - start, frame)
+            << c.pattern << ": the result carries the game time";
+    }
 }
 
 TEST_F(RulesTest, TheCameraButtonTogglesChaseAndTopDown) {

@@ -13,6 +13,7 @@
 #include "packages/traffic/TrafficSpawner.h"
 
 #include <cmath>
+#include <functional>
 
 namespace th::test {
 namespace {
@@ -53,6 +54,10 @@ public:
         spawner = Find<traffic::TrafficSpawner>("Traffic");
         playerObject = engine().activeScene().Find("Player");
         controller->player = &playerObject->transform();
+    }
+    // A copy of a traffic template, not yet following a path.
+    traffic::TrafficAgent* Spawn(const std::string& prefab) {
+        return engine().Instantiate(engine().LoadResource(prefab))->GetComponent<traffic::TrafficAgent>();
     }
     std::vector<GameObject*> Tagged(const char* tag) {
         std::vector<GameObject*> out;
@@ -200,6 +205,107 @@ TEST_F(TrafficTest, ACarStopsForTheTrailerAndTheCargoUnderThePlayersBike) {
     }
 }
 
+TEST_F(TrafficTest, TwoCarsQueuedBehindAStoppedCarDriveOnWhenItLeaves) {
+    WriteRoads(kRoads);
+    OpenTrafficScene(0, 0);
+    Step(1);
+    const auto& network = spawner->network();
+    ASSERT_TRUE(network);
+    // Up the straight in one lane: a car stopped at 640 m, two more coming up behind it.
+    traffic::TrafficAgent* cars[3];
+    for (int i = 0; i < 3; ++i) {
+        cars[i] = Spawn("Traffic/Car_0");
+        cars[i]->Follow(network, network->roads.front(), 640 - 30.0f * float(i), true, 1.5f);
+    }
+    cars[0]->SetEnabled(false);
+    Seconds(8, 0.02);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(cars[i]->braking) << "car " << i << " waits in the queue";
+        EXPECT_FLOAT_EQ(cars[i]->speed(), 0) << "car " << i;
+    }
+    cars[0]->SetEnabled(true); // pulls away at cruise speed
+    Seconds(4, 0.02);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_FALSE(cars[i]->braking) << "car " << i << " drives on";
+        EXPECT_GT(cars[i]->speed(), 0) << "car " << i;
+    }
+}
+
+TEST_F(TrafficTest, BodiesInTheLaneMakeACarBrakeTriggerVolumesDoNot) {
+    WriteRoads(kRoads);
+    // The player's bike with a trigger volume of its own, as the seated rider's limbs are.
+    OpenTrafficScene(0, 0, R"({"name": "Player", "tag": "Player", "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 2]}],
+      "children": [{"name": "Rider", "components": [{"type": "BoxCollider", "size": [0.6, 1, 0.6], "isTrigger": true}]}]})");
+    Step(1);
+    const auto& network = spawner->network();
+    ASSERT_TRUE(network);
+    traffic::TrafficAgent* agent = Spawn("Traffic/Car_0");
+    agent->Follow(network, network->roads.front(), 300, true, 1.5f);
+    Transform& car = agent->transform();
+    Transform& rider = *playerObject->transform().Find("Rider");
+    auto* limbs = rider.gameObject().GetComponent<BoxCollider>();
+    // Objects standing still beside or in the car's lane, 20 m ahead; `right` points away from
+    // the lane, and what stands beside it faces across it.
+    struct Case {
+        const char* what;
+        std::function<GameObject*(Vector3 lane, Vector3 right)> place;
+        bool brakes;
+    };
+    auto parked = [this](const char* prefab, Vector3 at, Vector3 facing) {
+        traffic::TrafficAgent* other = Spawn(prefab);
+        other->SetEnabled(false);
+        other->transform().SetPositionAndRotation(at, Quaternion::FromToRotation(Vector3::Forward(), facing));
+        return &other->gameObject();
+    };
+    // The bike 4 m beside the lane, the rider's volume in it: a trigger while seated, solid once fallen.
+    auto riderInLane = [&](Vector3 lane, Vector3 right, bool fallen) -> GameObject* {
+        playerObject->transform().SetPosition(lane + right * 4 + Vector3{0, 0.5f, 0});
+        rider.SetPosition(lane + Vector3{0, 0.6f, 0});
+        limbs->SetIsTrigger(!fallen);
+        return nullptr;
+    };
+    for (const Case& c :
+         {Case{"a pedestrian in the lane",
+               [&](Vector3 lane, Vector3 right) { return parked("Traffic/Walker_0", lane, right); }, true},
+          Case{"a pedestrian's look-ahead",
+               [&](Vector3 lane, Vector3 right) {
+                   return parked("Traffic/Walker_0", lane + right * 1.4f, -right);
+               },
+               false},
+          Case{"a parked car's look-ahead",
+               [&](Vector3 lane, Vector3 right) { return parked("Traffic/Car_0", lane + right * 5, -right); },
+               false},
+          Case{"the rider's volume, the bike beside the lane",
+               [&](Vector3 lane, Vector3 right) { return riderInLane(lane, right, false); }, false},
+          Case{"the rider fallen into the lane",
+               [&](Vector3 lane, Vector3 right) { return riderInLane(lane, right, true); }, true}}) {
+        Vector3 right = car.right();
+        playerObject->transform().SetPosition(car.position() + right * 40);
+        GameObject* obstacle = c.place(car.position() + car.forward() * 20, right);
+        bool braked = false;
+        for (int i = 0; i < 150; ++i) {
+            Step(1, 0.02);
+            braked = braked || agent->braking;
+        }
+        EXPECT_EQ(braked, c.brakes) << c.what;
+        if (c.brakes) {
+            EXPECT_FLOAT_EQ(agent->speed(), 0) << c.what;
+        }
+        // A fallen rider is seated again while still in the lane: the car must not go on
+        // braking for a volume that no longer counts once it has left.
+        limbs->SetIsTrigger(true);
+        Step(1, 0.02);
+        // Out of the way (moved: a destroyed collider leaves without an exit), the car drives on.
+        if (obstacle) obstacle->transform().SetPosition(car.position() - right * 40);
+        playerObject->transform().SetPosition(car.position() + right * 40);
+        Seconds(6, 0.02);
+        EXPECT_FALSE(agent->braking) << c.what;
+        EXPECT_FLOAT_EQ(agent->speed(), agent->cruiseSpeed) << c.what;
+        if (obstacle) Destroy(obstacle);
+    }
+}
+
 TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
     WriteRoads(kRoads);
     OpenTrafficScene(0, 0);
@@ -209,9 +315,7 @@ TEST_F(TrafficTest, PedestriansMeetingHeadOnWaitAWhileThenSqueezePast) {
     const traffic::TrafficPath& verge = network->footpaths.front();
     traffic::TrafficAgent* walkers[2];
     for (int i = 0; i < 2; ++i) {
-        walkers[i] = engine()
-                         .Instantiate(engine().LoadResource("Traffic/Walker_0"))
-                         ->GetComponent<traffic::TrafficAgent>();
+        walkers[i] = Spawn("Traffic/Walker_0");
         // 10 m apart on the same line, facing each other.
         walkers[i]->Follow(network, verge, 600 + (i ? 5.0f : -5.0f), i == 0, 0);
     }
