@@ -209,6 +209,7 @@ TEST_F(RulesTest, TheTimerKeepsGameTimeWhenFrameTimesVary) {
         {"name": "GameManager", "components": [{"type": "GameManager", "controlPanel": "HUD"}]},
         {"name": "HUD", "components": [{"type": "ControlPanel", "timerText": "HUD/Time"}],
          "children": [{"name": "Time", "components": [{"type": "Text"}]}]}]})");
+    EmptyLevel();
     SeededRandom random(12);
     struct Case {
         const char* pattern;
