@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     options.deterministicLoads = cl.headless;
     LineRenderer::debugDraw = cl.debugDraw;
-    // Missing or broken settings are logged; the features that need them say so when used.
-    Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
+    // Missing or broken settings are logged; the features that need them say so when used. A
+    // path that names no settings file at all (a FIFO, a device, a folder, a file over the size
+    // limit) is a bad argument.
+    if (Settings::Load(options.contentDir + "/settings.json", cl.settingsFile).refused) return 2;
     // The app-services stand-in takes a little real time to answer; headless frames run far
     // faster than real time, so there it answers at once unless a setting says otherwise.
     if (cl.headless && !Settings::Has("appServices.checkSeconds")) Settings::Set("appServices.checkSeconds", 0.0);

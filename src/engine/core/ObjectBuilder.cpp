@@ -6,11 +6,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/JsonParse.h"
 
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace th {
 
@@ -20,22 +21,26 @@ namespace {
 
 std::shared_ptr<const PrefabData> ReadJsonFile(const std::string& file, bool isScene, const std::string& what,
                                                bool reportMissing = true) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    FileRead read = ReadWholeFile(file, kContentJsonLimit, text);
+    if (read.status == FileRead::Status::Missing) {
         if (reportMissing) Log::Error(what + ": " + file + " not found");
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!read) {
+        Log::Error("Cannot load " + file + ": it " + read.reason);
+        return nullptr;
+    }
+    std::string error;
+    std::optional<json> root = ParseJson(text, kContentJsonDepth, error);
+    if (!root) {
+        Log::Error("Cannot load " + file + ": " + error);
+        return nullptr;
+    }
     auto data = std::make_shared<PrefabData>();
     data->file = file;
     data->isScene = isScene;
-    try {
-        data->root = json::parse(text.str());
-    } catch (const json::exception& e) {
-        Log::Error("Cannot load " + file + ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    data->root = std::move(*root);
     return data;
 }
 
