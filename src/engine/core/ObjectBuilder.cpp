@@ -306,6 +306,23 @@ private:
     bool elementMode_ = false;
 };
 
+// Building recurses per generation of children and per prefab built inside another, and each
+// file's own nesting is bounded when it is parsed; this bounds a chain of files that include
+// one another. Shipped content builds about 10 levels deep, counting its prefabs.
+constexpr int kMaxBuildDepth = 256;
+thread_local int buildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++buildDepth; }
+    ~DepthGuard() { --buildDepth; }
+    bool tooDeep() const { return buildDepth > kMaxBuildDepth; }
+};
+
+std::string TooDeep() {
+    return "nested too deeply: more than " + std::to_string(kMaxBuildDepth) +
+           " levels of objects, counting the prefabs they include";
+}
+
 Vector3 ReadVector(const ObjectBuilder::Context& ctx, const json& node, const char* key, const std::string& path,
                    Vector3 fallback) {
     if (!node.contains(key)) return fallback;
@@ -326,6 +343,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
     static const std::set<std::string> objectKeys = {"name",  "tag",        "active",   "position", "rotation",
                                                      "scale", "components", "children", "prefab"};
     std::string provisional = parentPath.empty() ? "?" : parentPath + "/?";
+    DepthGuard depth;
+    if (depth.tooDeep()) ctx.Fail(provisional, TooDeep());
     if (!node.is_object()) ctx.Fail(provisional, "an object must be a JSON object");
     bool named = node.contains("name") && node["name"].is_string();
     if (node.contains("name") && !named) ctx.Fail(provisional, "\"name\" must be a text");
@@ -394,6 +413,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
 std::vector<std::unique_ptr<GameObject>> ObjectBuilder::Build(const PrefabData& data) {
     Context ctx;
     ctx.data = &data;
+    DepthGuard depth;
+    if (depth.tooDeep()) throw LoadError("Cannot load " + data.file + ": " + TooDeep());
     std::vector<std::unique_ptr<GameObject>> roots;
     if (data.isScene) {
         if (!data.root.is_object() || !data.root.contains("objects") || !data.root["objects"].is_array())

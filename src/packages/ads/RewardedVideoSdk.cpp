@@ -67,7 +67,7 @@ std::string RewardedVideoSdk::AdvertiserId() {
     advertiserId_ = NewIdentifier();
     // Opening a FIFO or a device to write could wait for ever or write into it: leave it be.
     if (read.status == FileRead::Status::NotRegular) {
-        Log::Warning("Ads: cannot keep the advertiser id in " + read.Error() + "; a new one is used each run");
+        Log::Warning("Ads: cannot keep the advertiser id: " + read.Error() + "; a new one is used each run");
         return advertiserId_;
     }
     std::ofstream out;
