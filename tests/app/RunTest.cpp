@@ -92,7 +92,8 @@ TEST_F(RunTest, SettingsThatAreNotARegularFileStopWithStatusTwo) {
         // The timeout turns a regression into a failure rather than a hung test.
         Outcome r = Launch("--headless --frames 3 --settings " + settings + prefs, "exec timeout 20");
         EXPECT_EQ(r.status, 2) << r.output;
-        EXPECT_NE(r.output.find("[error] Settings file " + settings + " is a "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("[error] Settings file " + settings + " is a "), std::string::npos)
+            << r.output;
         EXPECT_NE(r.output.find(", not a regular file"), std::string::npos) << r.output;
     }
 }

@@ -26,8 +26,6 @@ std::string SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-
-
 struct Descriptor {
     int fd;
     ~Descriptor() { ::close(fd); }
@@ -37,7 +35,9 @@ struct Descriptor {
 
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& text) {
     text.clear();
-    auto result = [&path](FileRead::Status status, std::string reason) { return FileRead{status, path, std::move(reason)}; };
+    auto result = [&path](FileRead::Status status, std::string reason) {
+        return FileRead{status, path, std::move(reason)};
+    };
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -50,7 +50,8 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::strin
     if (::fstat(fd, &info) != 0)
         return result(FileRead::Status::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return result(FileRead::Status::NotRegular, std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
+        return result(FileRead::Status::NotRegular,
+                      std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
     std::string tooLarge = "is larger than " + SizeText(maxBytes);
     if (std::size_t(info.st_size) > maxBytes) return result(FileRead::Status::TooLarge, tooLarge);
 

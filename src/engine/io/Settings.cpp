@@ -26,16 +26,21 @@ bool Flatten(const json& node, std::string& path, const std::string& file, Value
         if (!path.empty()) path += '.';
         path.append(key, 0, kMaxKeyLength + 1 - path.size());
         if (path.size() > kMaxKeyLength) {
-            Log::Error("Settings file " + file + ": the key \"" + path.substr(0, 64) + "...\" is longer than " +
-                       std::to_string(kMaxKeyLength) + " characters");
+            Log::Error("Settings file " + file + ": the key \"" + path.substr(0, 64) +
+                       "...\" is longer than " + std::to_string(kMaxKeyLength) + " characters");
             return false;
         }
         if (value.is_object()) {
             if (!Flatten(value, path, file, out)) return false;
-        } else if (value.is_string()) out[path] = value.get<std::string>();
-        else if (value.is_boolean()) out[path] = value.get<bool>();
-        else if (value.is_number()) out[path] = value.get<double>();
-        else Log::Warning("Settings file " + file + ": \"" + path + "\" is neither text, number nor boolean");
+        } else if (value.is_string()) {
+            out[path] = value.get<std::string>();
+        } else if (value.is_boolean()) {
+            out[path] = value.get<bool>();
+        } else if (value.is_number()) {
+            out[path] = value.get<double>();
+        } else {
+            Log::Warning("Settings file " + file + ": \"" + path + "\" is neither text, number nor boolean");
+        }
         path.resize(parentLength);
     }
     return true;
@@ -46,7 +51,8 @@ Settings::LoadResult ReadInto(const std::string& file, ValueMap& out) {
     FileRead read = ReadWholeFile(file, kSettingsFileLimit, text);
     if (!read) {
         Log::Error("Settings file " + read.Error());
-        bool refused = read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::TooLarge;
+        bool refused =
+            read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::TooLarge;
         return {false, refused};
     }
     std::string error;
@@ -63,7 +69,8 @@ Settings::LoadResult ReadInto(const std::string& file, ValueMap& out) {
     ValueMap values;
     std::string path;
     if (!Flatten(*doc, path, file, values)) return {false, false};
-    for (auto& [key, value] : values) out[key] = std::move(value);
+    for (auto& [key, value] : values)
+        out[key] = std::move(value);
     return {};
 }
 

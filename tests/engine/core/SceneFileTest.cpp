@@ -200,9 +200,11 @@ TEST_F(SceneFileTest, AResourceThatRefersToItselfFailsToLoadAndSaysSo) {
 // An object with `generations` levels of children below it, the last holding `innermost`.
 std::string Generations(int generations, const std::string& innermost = R"({"name": "Last"})") {
     std::string text;
-    for (int i = 0; i < generations; ++i) text += R"({"name": "O", "children": [)";
+    for (int i = 0; i < generations; ++i)
+        text += R"({"name": "O", "children": [)";
     text += innermost;
-    for (int i = 0; i < generations; ++i) text += "]}";
+    for (int i = 0; i < generations; ++i)
+        text += "]}";
     return text;
 }
 
@@ -211,7 +213,8 @@ TEST_F(SceneFileTest, NestingIsBoundedPerFileAndAcrossTheFilesItIncludes) {
     WriteScene("S", R"({"objects": [)" + Generations(200) + "]}");
     ASSERT_TRUE(engine->OpenScene("S"));
     Transform* last = &engine->activeScene().Find("O")->transform();
-    for (int i = 0; i < 200; ++i) last = last->GetChild(0);
+    for (int i = 0; i < 200; ++i)
+        last = last->GetChild(0);
     EXPECT_EQ(last->gameObject().name(), "Last");
 
     std::string scene = (content / "scenes/S.json").string();
@@ -223,8 +226,9 @@ TEST_F(SceneFileTest, NestingIsBoundedPerFileAndAcrossTheFilesItIncludes) {
     WriteResource("Deep/A", Generations(100, R"({"prefab": "Deep/B"})"));
     std::string error = LoadError(R"({"prefab": "Deep/A"})");
     EXPECT_NE(error.find("Deep/C.json: object \""), std::string::npos) << error;
-    EXPECT_NE(error.find("nested too deeply: more than 256 levels of objects, counting the prefabs they include"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("nested too deeply: more than 256 levels of objects, counting the prefabs they include"),
+        std::string::npos)
         << error;
 }
 
@@ -244,7 +248,8 @@ TEST_F(SceneFileTest, AFileThatIsNotARegularFileIsRefusedAtOnce) {
     }
     LogCapture log;
     RunWithoutHanging(fifoResource, [&] { EXPECT_FALSE(Resources::Load("Things/Fifo")); });
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot load " + fifoResource + ": it is a FIFO, not a regular file"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Cannot load " + fifoResource + ": it is a FIFO, not a regular file"));
 }
 
 TEST_F(SceneFileTest, AMissingResourceLoadsNothingAndNamesThePath) {

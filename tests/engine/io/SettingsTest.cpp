@@ -63,7 +63,8 @@ TEST_F(SettingsTest, ABrokenOverrideKeepsTheBaseValues) {
 // `levels` objects inside one another, the innermost holding "deep": 1.
 std::string Nested(int levels) {
     std::string text;
-    for (int i = 1; i < levels; ++i) text += "{\"a\": ";
+    for (int i = 1; i < levels; ++i)
+        text += "{\"a\": ";
     text += "{\"deep\": 1}";
     return text + std::string(size_t(levels - 1), '}');
 }
@@ -71,7 +72,8 @@ std::string Nested(int levels) {
 TEST_F(SettingsTest, NestingUpToTheLimitIsRead) {
     ASSERT_TRUE(Settings::Load(Write("deep.json", Nested(64))));
     std::string key;
-    for (int i = 1; i < 64; ++i) key += "a.";
+    for (int i = 1; i < 64; ++i)
+        key += "a.";
     EXPECT_EQ(Settings::GetNumber(key + "deep"), 1);
 }
 
@@ -87,19 +89,20 @@ TEST_F(SettingsTest, AnOverrideThatIsNotASettingsFileIsRefusedAtOnce) {
     };
     std::string fifo = MakeFifo(dir / "fifo");
     std::string longKey = R"({"K": {"K": 1}})";
-    longKey.replace(longKey.find('K'), 1, std::string(200, 'k')).replace(longKey.rfind('K'), 1, std::string(60, 'k'));
+    longKey.replace(longKey.find('K'), 1, std::string(200, 'k'))
+        .replace(longKey.rfind('K'), 1, std::string(60, 'k'));
     std::string huge((256 << 10) + 1, ' ');
     huge.front() = '{';
     huge.back() = '}';
     for (const Case& c : {
-             Case{Write("deep.json", Nested(65)), "deep.json is nested too deeply: more than 64 levels", false},
+             Case{Write("deep.json", Nested(65)), "deep.json is nested too deeply: more than 64 levels",
+                  false},
              Case{Write("deeper.json", Nested(30000)), "deeper.json is nested too deeply", false},
              Case{Write("long-key.json", longKey), "long-key.json: the key \"kkk", false},
              Case{fifo, "fifo is a FIFO, not a regular file", true},
              Case{"/dev/zero", "/dev/zero is a character device, not a regular file", true},
              Case{dir.string(), " is a folder, not a regular file", true},
-             Case{Write("huge.json", huge), "huge.json is larger than 256 KiB",
-                  true},
+             Case{Write("huge.json", huge), "huge.json is larger than 256 KiB", true},
          }) {
         std::string base = Write("base.json", R"({"ads": {"appKey": "85460dcd"}})");
         LogCapture log;

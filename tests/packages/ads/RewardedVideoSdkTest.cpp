@@ -137,8 +137,9 @@ TEST_F(RewardedVideoSdkTest, AnIdFileThatIsNotARegularFileIsLeftAloneAndANewIdIs
     std::string id;
     RunWithoutHanging(fifo, [&] { id = sdk.AdvertiserId(); });
     EXPECT_EQ(id.size(), 36u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ads: cannot keep the advertiser id: " + fifo +
-                                                    " is a FIFO, not a regular file; a new one is used each run"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Ads: cannot keep the advertiser id: " + fifo +
+                                            " is a FIFO, not a regular file; a new one is used each run"));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 

@@ -43,8 +43,8 @@ GLuint Textures::File(const std::string& folder, const std::string& name, bool r
     std::string bytes;
     FileRead read = ReadWholeFile(path, kMediaFileLimit, bytes);
     if (read) {
-        DecodedTexture image =
-            DecodeTexture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), kImageLimits);
+        DecodedTexture image = DecodeTexture(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), kImageLimits);
         if (image.texture)
             id = UploadRgba(image.texture.width(), image.texture.height(), image.texture.pixels()->data(),
                             folder == "textures");
