@@ -318,6 +318,11 @@ struct DepthGuard {
     bool tooDeep() const { return buildDepth > kMaxBuildDepth; }
 };
 
+// Every object's path is kept for the file's references, and each level of building holds its
+// own, so long names deep down would cost memory growing with the square of the depth. The
+// longest shipped path has 54 characters; 512 leaves room for the deepest nesting allowed.
+constexpr size_t kMaxObjectPath = 512;
+
 std::string TooDeep() {
     return "nested too deeply: more than " + std::to_string(kMaxBuildDepth) +
            " levels of objects, counting the prefabs they include";
@@ -366,6 +371,9 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
         go = std::unique_ptr<GameObject>(new GameObject(name));
     }
     std::string path = parentPath.empty() ? go->name_ : parentPath + "/" + go->name_;
+    if (path.size() > kMaxObjectPath)
+        ctx.Fail(path.substr(0, 64) + "...",
+                 "its path is longer than " + std::to_string(kMaxObjectPath) + " characters");
     ctx.byPath.emplace(path, go.get());
 
     if (node.contains("tag")) {

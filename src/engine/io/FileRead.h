@@ -11,8 +11,9 @@
 namespace th {
 
 // Limits for the kinds of file the game reads whole, each far above the largest shipped one.
-// Scenes, prefabs, roads and heightmaps: the largest shipped is about 0.5 MB.
-inline constexpr std::size_t kContentJsonLimit = std::size_t(16) << 20;
+// Scenes, prefabs, roads and heightmaps: the largest shipped is about 0.5 MB. A scene of the
+// limit's size in the smallest objects takes about 0.5 GB to build.
+inline constexpr std::size_t kContentJsonLimit = std::size_t(8) << 20;
 // The settings file: the shipped one is a few hundred bytes.
 inline constexpr std::size_t kSettingsFileLimit = std::size_t(256) << 10;
 // Images, fonts and sounds: the largest shipped is a 0.25 MB sound, a system font about 0.7 MB.

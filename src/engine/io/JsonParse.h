@@ -2,7 +2,7 @@
 // Parsing JSON from outside the program with a bound on nesting. The parser itself does not
 // recurse, but everything that walks the result does (the object builder, the settings
 // reader), so a file of a few hundred kilobytes of brackets would overflow the stack there.
-// Nesting past the limit is refused while parsing, before anything that deep is built.
+// Nesting past the limit is refused before parsing, so nothing that deep is ever built.
 
 #include <nlohmann/json.hpp>
 

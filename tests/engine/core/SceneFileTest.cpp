@@ -209,7 +209,7 @@ std::string Generations(int generations, const std::string& innermost = R"({"nam
 }
 
 // Building walks children recursively, so nesting past the limits used to overflow the stack.
-TEST_F(SceneFileTest, NestingIsBoundedPerFileAndAcrossTheFilesItIncludes) {
+TEST_F(SceneFileTest, NestingIsBoundedInAFile) {
     WriteScene("S", R"({"objects": [)" + Generations(200) + "]}");
     ASSERT_TRUE(engine->OpenScene("S"));
     Transform* last = &engine->activeScene().Find("O")->transform();
@@ -220,6 +220,13 @@ TEST_F(SceneFileTest, NestingIsBoundedPerFileAndAcrossTheFilesItIncludes) {
     std::string scene = (content / "scenes/S.json").string();
     EXPECT_EQ(LoadError(Generations(30000)),
               "Cannot load " + scene + ": nested too deeply: more than 512 levels of objects and lists");
+    // Every object's path is kept; long ones deep down once took memory growing with the square of the depth.
+    std::string longName = R"({"name": ")" + std::string(600, 'n') + R"("})";
+    EXPECT_NE(LoadError(Generations(2, longName)).find("\": its path is longer than 512 characters"),
+              std::string::npos);
+}
+
+TEST_F(SceneFileTest, NestingIsBoundedAcrossTheFilesAnObjectIncludes) {
     // Three prefabs of 100 generations each, each holding the next at its bottom.
     WriteResource("Deep/C", Generations(100));
     WriteResource("Deep/B", Generations(100, R"({"prefab": "Deep/C"})"));
