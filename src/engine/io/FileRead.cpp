@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace th {
 namespace {
@@ -26,6 +26,11 @@ std::string SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// strerror is not safe on every thread; scenes are read on a worker too.
+std::string ErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
 struct Descriptor {
     int fd;
     ~Descriptor() { ::close(fd); }
@@ -43,12 +48,12 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::strin
     if (fd < 0) {
         int e = errno;
         if (e == ENOENT || e == ENOTDIR) return result(FileRead::Status::Missing, "not found");
-        return result(FileRead::Status::Unreadable, std::string("cannot be opened: ") + std::strerror(e));
+        return result(FileRead::Status::Unreadable, "cannot be opened: " + ErrorText(e));
     }
     Descriptor guard{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return result(FileRead::Status::Unreadable, std::string("cannot be read: ") + std::strerror(errno));
+        return result(FileRead::Status::Unreadable, "cannot be read: " + ErrorText(errno));
     if (!S_ISREG(info.st_mode))
         return result(FileRead::Status::NotRegular,
                       std::string("is ") + KindOf(info.st_mode) + ", not a regular file");
@@ -71,7 +76,7 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::strin
         if (n < 0) {
             int e = errno;
             text.clear();
-            return result(FileRead::Status::Unreadable, std::string("cannot be read: ") + std::strerror(e));
+            return result(FileRead::Status::Unreadable, "cannot be read: " + ErrorText(e));
         }
         if (n == 0) break;
         used += std::size_t(n);
