@@ -67,15 +67,17 @@ int main(int argc, char** argv) {
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     options.deterministicLoads = cl.headless;
     LineRenderer::debugDraw = cl.debugDraw;
-    // A settings file the player names must be usable: running on without it would look like
-    // its values were taken. It is read alone first, so a failure is known to be its own.
-    if (!cl.settingsFile.empty() && !Settings::Load(cl.settingsFile)) {
+    // Missing or broken shipped settings are logged; the features that need them say so when used.
+    // A settings file the player names must be usable: running on without it would look as if its
+    // values were taken. A path that names no settings file at all (a FIFO, a device, a folder, a
+    // file over the size limit) is a bad argument, shipped or not.
+    const std::string shippedSettings = options.contentDir + "/settings.json";
+    if (Settings::LoadResult loaded = Settings::Load(shippedSettings, cl.settingsFile);
+        !loaded.overrideOk || loaded.refused) {
         std::fprintf(stderr, "trailhaul: the settings file %s cannot be used (see the error above)\n",
-                     cl.settingsFile.c_str());
+                     (loaded.overrideOk ? shippedSettings : cl.settingsFile).c_str());
         return 2;
     }
-    // Missing or broken shipped settings are logged; the features that need them say so when used.
-    Settings::Load(options.contentDir + "/settings.json", cl.settingsFile);
     // The app-services stand-in takes a little real time to answer; headless frames run far
     // faster than real time, so there it answers at once unless a setting says otherwise.
     if (cl.headless && !Settings::Has("appServices.checkSeconds")) Settings::Set("appServices.checkSeconds", 0.0);

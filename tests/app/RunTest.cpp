@@ -162,6 +162,21 @@ TEST_F(RunTest, ThePlayersSettingsMustBeReadableTheShippedOnesAreLogged) {
     EXPECT_NE(shipped.output.find("settings.json is not valid JSON"), std::string::npos) << shipped.output;
 }
 
+// Opening a FIFO used to wait for a writer for ever; /dev/zero used to be read until memory ran
+// out. Neither is a settings file: the argument is refused at once.
+TEST_F(RunTest, SettingsThatAreNotARegularFileStopWithStatusTwo) {
+    std::string fifo = (dir / "settings.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& settings : {fifo, std::string("/dev/zero")}) {
+        // The timeout turns a regression into a failure rather than a hung test.
+        Outcome r = Launch("--headless --frames 3 --settings " + settings + prefs, "exec timeout 20");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("[error] Settings file " + settings + " is a "), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(", not a regular file"), std::string::npos) << r.output;
+    }
+}
+
 // The bot plays mission 1 through the menu's buttons from a fresh save, and refuses what a
 // player could not choose.
 TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {

@@ -3,6 +3,7 @@
 #include "engine/audio/LoopResampler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/io/FileRead.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
@@ -59,16 +59,23 @@ struct MixerAudioBackend::Impl {
         auto it = chunks.find(clip.path);
         if (it != chunks.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
+        bool found = false;
         for (const char* ext : {".wav", ".ogg"}) {
             std::string path = soundDir + "/" + clip.path + ext;
-            if (!std::filesystem::exists(path)) continue;
-            chunk = Mix_LoadWAV(path.c_str());
+            std::string bytes;
+            FileRead read = ReadWholeFile(path, kMediaFileLimit, bytes);
+            if (read.status == FileRead::Status::Missing) continue;
+            found = true;
+            if (!read) {
+                Log::Warning("Sound " + read.Error());
+                break;
+            }
+            // The mixer decodes the whole sound into its own buffer, so the bytes can go after.
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
             if (!chunk) Log::Warning("Sound " + path + " cannot be decoded: " + Mix_GetError());
             break;
         }
-        if (!chunk && !reported.count(clip.path) &&
-            !std::filesystem::exists(soundDir + "/" + clip.path + ".wav") &&
-            !std::filesystem::exists(soundDir + "/" + clip.path + ".ogg")) {
+        if (!found && !reported.count(clip.path)) {
             Log::Warning("Sound \"" + clip.path + "\" has no file under " + soundDir);
             reported.insert(clip.path);
         }

@@ -6,11 +6,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/JsonParse.h"
 
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace th {
 
@@ -20,22 +21,26 @@ namespace {
 
 std::shared_ptr<const PrefabData> ReadJsonFile(const std::string& file, bool isScene, const std::string& what,
                                                bool reportMissing = true) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    FileRead read = ReadWholeFile(file, kContentJsonLimit, text);
+    if (read.status == FileRead::Status::Missing) {
         if (reportMissing) Log::Error(what + ": " + file + " not found");
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!read) {
+        Log::Error("Cannot load " + file + ": it " + read.reason);
+        return nullptr;
+    }
+    std::string error;
+    std::optional<json> root = ParseJson(text, kContentJsonDepth, error);
+    if (!root) {
+        Log::Error("Cannot load " + file + ": " + error);
+        return nullptr;
+    }
     auto data = std::make_shared<PrefabData>();
     data->file = file;
     data->isScene = isScene;
-    try {
-        data->root = json::parse(text.str());
-    } catch (const json::exception& e) {
-        Log::Error("Cannot load " + file + ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    data->root = std::move(*root);
     return data;
 }
 
@@ -309,6 +314,28 @@ private:
     bool elementMode_ = false;
 };
 
+// Building recurses per generation of children and per prefab built inside another, and each
+// file's own nesting is bounded when it is parsed; this bounds a chain of files that include
+// one another. Shipped content builds about 10 levels deep, counting its prefabs.
+constexpr int kMaxBuildDepth = 256;
+thread_local int buildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++buildDepth; }
+    ~DepthGuard() { --buildDepth; }
+    bool tooDeep() const { return buildDepth > kMaxBuildDepth; }
+};
+
+// Every object's path is kept for the file's references, and each level of building holds its
+// own, so long names deep down would cost memory growing with the square of the depth. The
+// longest shipped path has 54 characters; 512 leaves room for the deepest nesting allowed.
+constexpr size_t kMaxObjectPath = 512;
+
+std::string TooDeep() {
+    return "nested too deeply: more than " + std::to_string(kMaxBuildDepth) +
+           " levels of objects, counting the prefabs they include";
+}
+
 Vector3 ReadVector(const ObjectBuilder::Context& ctx, const json& node, const char* key, const std::string& path,
                    Vector3 fallback) {
     if (!node.contains(key)) return fallback;
@@ -329,6 +356,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
     static const std::set<std::string> objectKeys = {"name",  "tag",        "active",   "position", "rotation",
                                                      "scale", "components", "children", "prefab"};
     std::string provisional = parentPath.empty() ? "?" : parentPath + "/?";
+    DepthGuard depth;
+    if (depth.tooDeep()) ctx.Fail(provisional, TooDeep());
     if (!node.is_object()) ctx.Fail(provisional, "an object must be a JSON object");
     bool named = node.contains("name") && node["name"].is_string();
     if (node.contains("name") && !named) ctx.Fail(provisional, "\"name\" must be a text");
@@ -350,6 +379,9 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
         go = std::unique_ptr<GameObject>(new GameObject(name));
     }
     std::string path = parentPath.empty() ? go->name_ : parentPath + "/" + go->name_;
+    if (path.size() > kMaxObjectPath)
+        ctx.Fail(path.substr(0, 64) + "...",
+                 "its path is longer than " + std::to_string(kMaxObjectPath) + " characters");
     ctx.byPath.emplace(path, go.get());
 
     if (node.contains("tag")) {
@@ -397,6 +429,8 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
 std::vector<std::unique_ptr<GameObject>> ObjectBuilder::Build(const PrefabData& data) {
     Context ctx;
     ctx.data = &data;
+    DepthGuard depth;
+    if (depth.tooDeep()) throw LoadError("Cannot load " + data.file + ": " + TooDeep());
     std::vector<std::unique_ptr<GameObject>> roots;
     if (data.isScene) {
         if (!data.root.is_object() || !data.root.contains("objects") || !data.root["objects"].is_array())

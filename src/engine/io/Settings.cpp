@@ -1,50 +1,77 @@
 #include "engine/io/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/JsonParse.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 namespace th {
 namespace {
 
 using nlohmann::json;
 
-// {"ads": {"appKey": "..."}} becomes "ads.appKey".
-void Flatten(const json& node, const std::string& prefix, const std::string& file,
-             std::map<std::string, Settings::Value, std::less<>>& out) {
+// Keys longer than this are refused with their file: the game's own are a few dozen characters,
+// and as every value stores its whole dotted key, long keys over many values would cost memory
+// far beyond the file's size.
+constexpr size_t kMaxKeyLength = 256;
+
+using ValueMap = std::map<std::string, Settings::Value, std::less<>>;
+
+// {"ads": {"appKey": "..."}} becomes "ads.appKey". `path` is one buffer for the whole walk,
+// grown and cut back per level, so nothing but the stored keys grows with the nesting.
+bool Flatten(const json& node, std::string& path, const std::string& file, ValueMap& out) {
     for (auto& [key, value] : node.items()) {
-        std::string path = prefix.empty() ? key : prefix + "." + key;
-        if (value.is_object()) Flatten(value, path, file, out);
-        else if (value.is_string()) out[path] = value.get<std::string>();
-        else if (value.is_boolean()) out[path] = value.get<bool>();
-        else if (value.is_number()) out[path] = value.get<double>();
-        else Log::Warning("Settings file " + file + ": \"" + path + "\" is neither text, number nor boolean");
+        size_t parentLength = path.size();
+        if (!path.empty()) path += '.';
+        path.append(key, 0, kMaxKeyLength + 1 - path.size());
+        if (path.size() > kMaxKeyLength) {
+            Log::Error("Settings file " + file + ": the key \"" + path.substr(0, 64) +
+                       "...\" is longer than " + std::to_string(kMaxKeyLength) + " characters");
+            return false;
+        }
+        if (value.is_object()) {
+            if (!Flatten(value, path, file, out)) return false;
+        } else if (value.is_string()) {
+            out[path] = value.get<std::string>();
+        } else if (value.is_boolean()) {
+            out[path] = value.get<bool>();
+        } else if (value.is_number()) {
+            out[path] = value.get<double>();
+        } else {
+            Log::Warning("Settings file " + file + ": \"" + path + "\" is neither text, number nor boolean");
+        }
+        path.resize(parentLength);
     }
+    return true;
 }
 
-bool ReadInto(const std::string& file, std::map<std::string, Settings::Value, std::less<>>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Settings file " + file + " not found");
-        return false;
+Settings::LoadResult ReadInto(const std::string& file, ValueMap& out) {
+    std::string text;
+    FileRead read = ReadWholeFile(file, kSettingsFileLimit, text);
+    if (!read) {
+        Log::Error("Settings file " + read.Error());
+        bool refused =
+            read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::TooLarge;
+        return {false, refused};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::exception& e) {
-        Log::Error("Settings file " + file + " is not valid JSON: " + e.what());
-        return false;
+    std::string error;
+    std::optional<json> doc = ParseJson(text, kSettingsJsonDepth, error);
+    if (!doc) {
+        Log::Error("Settings file " + file + " is " + error);
+        return {false, false};
     }
-    if (!doc.is_object()) {
+    if (!doc->is_object()) {
         Log::Error("Settings file " + file + " must hold a JSON object");
-        return false;
+        return {false, false};
     }
-    Flatten(doc, "", file, out);
-    return true;
+    // A file is taken whole or not at all.
+    ValueMap values;
+    std::string path;
+    if (!Flatten(*doc, path, file, values)) return {false, false};
+    for (auto& [key, value] : values)
+        out[key] = std::move(value);
+    return {};
 }
 
 template <class T> T Typed(std::string_view key, const T& fallback, const char* kind,
@@ -63,12 +90,15 @@ std::map<std::string, Settings::Value, std::less<>>& Settings::Values() {
     return values;
 }
 
-bool Settings::Load(const std::string& baseFile, const std::string& overrideFile) {
-    std::map<std::string, Value, std::less<>> values;
-    bool ok = ReadInto(baseFile, values);
-    if (!overrideFile.empty()) ok = ReadInto(overrideFile, values) && ok;
+Settings::LoadResult Settings::Load(const std::string& baseFile, const std::string& overrideFile) {
+    ValueMap values;
+    LoadResult result = ReadInto(baseFile, values);
+    if (!overrideFile.empty()) {
+        LoadResult over = ReadInto(overrideFile, values);
+        result = {result.ok && over.ok, result.refused || over.refused, over.ok};
+    }
     Values() = std::move(values);
-    return ok;
+    return result;
 }
 
 std::string Settings::GetString(std::string_view key, const std::string& fallback) {

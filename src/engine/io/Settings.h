@@ -15,11 +15,20 @@ class Settings {
 public:
     using Value = std::variant<std::string, double, bool>;
 
+    struct LoadResult {
+        bool ok = true; // both files were read
+        // A path named something that is not a settings file at all: not a regular file (a
+        // FIFO, a device, a folder) or larger than the limit (engine/io/FileRead.h).
+        bool refused = false;
+        bool overrideOk = true; // the override file was read (or none was named)
+        explicit operator bool() const { return ok; }
+    };
+
     // Replaces every value with the base file's, then lays the override file's on top. A file
-    // that is missing or not a JSON object is an error line and adds nothing; the game runs on
+    // that is missing, not a JSON object, nested more than 64 levels or holding a dotted key
+    // longer than 256 characters is an error line naming it and adds nothing; the game runs on
     // with what could be read (features whose settings are missing say so when used).
-    // Returns false if either file failed.
-    static bool Load(const std::string& baseFile, const std::string& overrideFile = "");
+    static LoadResult Load(const std::string& baseFile, const std::string& overrideFile = "");
 
     // A missing key, or one of another type, gives the fallback (a wrong type also warns).
     static std::string GetString(std::string_view key, const std::string& fallback = "");

@@ -3,10 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <optional>
 
 namespace th {
 
@@ -28,13 +30,19 @@ bool TerrainCollider::LoadHeightmap() {
     if (heightmap_.empty() || heightmap_ == loadedHeightmap_) return true;
     std::string file = Engine::Current().contentDir() + "/heightmaps/" + heightmap_ + ".json";
     std::string where = "TerrainCollider on " + gameObject().name() + ": heightmap " + file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(where + " not found");
+    std::string text;
+    if (FileRead read = ReadWholeFile(file, kContentJsonLimit, text); !read) {
+        Log::Error(where + " " + read.reason);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJson(text, kContentJsonDepth, error);
+    if (!parsed) {
+        Log::Error(where + " is " + error);
+        return false;
+    }
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
         Log::Error(where + " is not a JSON object");
         return false;
     }

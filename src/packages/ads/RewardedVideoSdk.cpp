@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
 #include "engine/io/Settings.h"
 #include "engine/io/UserData.h"
 #include "packages/ads/AdsDispatcher.h"
@@ -12,6 +13,9 @@
 
 namespace th::ads {
 namespace {
+
+// The id file holds one 36-character line; anything much larger is not ours.
+constexpr size_t kAdvertiserIdFileLimit = 4096;
 
 bool IsValidAppKey(const std::string& key) {
     if (key.size() != 8) return false;
@@ -56,10 +60,16 @@ std::string RewardedVideoSdk::AdvertiserId() {
     if (!advertiserId_.empty()) return advertiserId_;
     std::string dir = UserDataDir();
     std::string file = dir + "/advertiser-id";
-    std::ifstream in(file);
-    std::getline(in, advertiserId_);
-    if (advertiserId_.size() == 36) return advertiserId_;
+    std::string text;
+    FileRead read = ReadWholeFile(file, kAdvertiserIdFileLimit, text);
+    std::string kept = text.substr(0, text.find('\n'));
+    if (read && kept.size() == 36) return advertiserId_ = kept;
     advertiserId_ = NewIdentifier();
+    // Opening a FIFO or a device to write could wait for ever or write into it: leave it be.
+    if (read.status == FileRead::Status::NotRegular) {
+        Log::Warning("Ads: cannot keep the advertiser id: " + read.Error() + "; a new one is used each run");
+        return advertiserId_;
+    }
     std::ofstream out;
     if (EnsureDirectory(dir)) out.open(file, std::ios::trunc);
     if (out) out << advertiserId_ << '\n';

@@ -1,10 +1,10 @@
 #include "packages/traffic/RoadNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/JsonParse.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace th::traffic {
 namespace {
@@ -56,13 +56,19 @@ bool ReadPaths(const nlohmann::json& root, const char* key, const std::string& f
 } // namespace
 
 std::optional<RoadNetwork> RoadNetwork::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + " not found";
+    std::string text;
+    if (FileRead read = ReadWholeFile(file, kContentJsonLimit, text); !read) {
+        error = read.Error();
         return std::nullopt;
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string parseError;
+    std::optional<nlohmann::json> parsed = ParseJson(text, kContentJsonDepth, parseError);
+    if (!parsed) {
+        error = file + " is " + parseError;
+        return std::nullopt;
+    }
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object()) {
         error = file + " is not a JSON object";
         return std::nullopt;
     }

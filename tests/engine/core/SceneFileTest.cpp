@@ -1,6 +1,7 @@
 // Scene and prefab files: what they set, and how a file that does not match the code fails.
 
 #include "EngineFixture.h"
+#include "Fifo.h"
 
 #include "engine/core/Log.h"
 
@@ -194,6 +195,68 @@ TEST_F(SceneFileTest, AResourceThatRefersToItselfFailsToLoadAndSaysSo) {
     }
     // A scene that places one fails to load, naming it.
     EXPECT_NE(LoadError(R"({"prefab": "Loops/Self"})").find("Loops/Self"), std::string::npos);
+}
+
+// An object with `generations` levels of children below it, the last holding `innermost`.
+std::string Generations(int generations, const std::string& innermost = R"({"name": "Last"})") {
+    std::string text;
+    for (int i = 0; i < generations; ++i)
+        text += R"({"name": "O", "children": [)";
+    text += innermost;
+    for (int i = 0; i < generations; ++i)
+        text += "]}";
+    return text;
+}
+
+// Building walks children recursively, so nesting past the limits used to overflow the stack.
+TEST_F(SceneFileTest, NestingIsBoundedInAFile) {
+    WriteScene("S", R"({"objects": [)" + Generations(200) + "]}");
+    ASSERT_TRUE(engine->OpenScene("S"));
+    Transform* last = &engine->activeScene().Find("O")->transform();
+    for (int i = 0; i < 200; ++i)
+        last = last->GetChild(0);
+    EXPECT_EQ(last->gameObject().name(), "Last");
+
+    std::string scene = (content / "scenes/S.json").string();
+    EXPECT_EQ(LoadError(Generations(30000)),
+              "Cannot load " + scene + ": nested too deeply: more than 512 levels of objects and lists");
+    // Every object's path is kept; long ones deep down once took memory growing with the square of the depth.
+    std::string longName = R"({"name": ")" + std::string(600, 'n') + R"("})";
+    EXPECT_NE(LoadError(Generations(2, longName)).find("\": its path is longer than 512 characters"),
+              std::string::npos);
+}
+
+TEST_F(SceneFileTest, NestingIsBoundedAcrossTheFilesAnObjectIncludes) {
+    // Three prefabs of 100 generations each, each holding the next at its bottom.
+    WriteResource("Deep/C", Generations(100));
+    WriteResource("Deep/B", Generations(100, R"({"prefab": "Deep/C"})"));
+    WriteResource("Deep/A", Generations(100, R"({"prefab": "Deep/B"})"));
+    std::string error = LoadError(R"({"prefab": "Deep/A"})");
+    EXPECT_NE(error.find("Deep/C.json: object \""), std::string::npos) << error;
+    EXPECT_NE(
+        error.find("nested too deeply: more than 256 levels of objects, counting the prefabs they include"),
+        std::string::npos)
+        << error;
+}
+
+// A FIFO used to block the load for ever in its open; nothing but a regular file is read.
+TEST_F(SceneFileTest, AFileThatIsNotARegularFileIsRefusedAtOnce) {
+    std::filesystem::create_directories(content / "scenes/Folder.json");
+    std::filesystem::create_directories(content / "resources/Things");
+    std::string fifoScene = MakeFifo(content / "scenes/Fifo.json");
+    std::string fifoResource = MakeFifo(content / "resources/Things/Fifo.json");
+    for (auto [scene, says] : {std::pair{"Fifo", "Fifo.json: it is a FIFO, not a regular file"},
+                               std::pair{"Folder", "Folder.json: it is a folder, not a regular file"}}) {
+        LogCapture log;
+        RunWithoutHanging(fifoScene, [&] { EXPECT_FALSE(engine->OpenScene(scene)); });
+        auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, "Cannot load " + (content / "scenes").string() + "/" + says);
+    }
+    LogCapture log;
+    RunWithoutHanging(fifoResource, [&] { EXPECT_FALSE(Resources::Load("Things/Fifo")); });
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Cannot load " + fifoResource + ": it is a FIFO, not a regular file"));
 }
 
 TEST_F(SceneFileTest, AMissingResourceLoadsNothingAndNamesThePath) {

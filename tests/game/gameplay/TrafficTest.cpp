@@ -331,8 +331,10 @@ TEST_F(TrafficTest, WithoutARoadNetworkTheSceneRunsWithoutTrafficAndSaysSoOnce) 
         const char* file; // null: no file at all
         const char* says;
     };
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
     for (Case c :
          {Case{nullptr, "not found"}, Case{"[1, 2]", "is not a JSON object"},
+          Case{deep.c_str(), "is nested too deeply"},
           Case{R"({"roads": [{"points": [[0, 0]]}]})", "is not [x, y, z]"},
           Case{R"({"roads": [{"name": 7, "points": [[0, 0, 0], [0, 0, 9]]}]})", "type must be string"}}) {
         std::filesystem::remove_all(content / "resources/World");

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Fifo.h"
 
 #include "engine/core/Log.h"
 #include "packages/ads/RewardedVideoSdk.h"
@@ -126,6 +127,20 @@ TEST_F(RewardedVideoSdkTest, TheAdvertiserIdIsKeptAcrossRuns) {
     EXPECT_EQ(first.size(), 36u);
     sdk.Reset();
     EXPECT_EQ(sdk.AdvertiserId(), first);
+}
+
+// The id file used to be opened for reading and then writing, each waiting for ever on a FIFO.
+TEST_F(RewardedVideoSdkTest, AnIdFileThatIsNotARegularFileIsLeftAloneAndANewIdIsUsed) {
+    std::filesystem::create_directories(content / "trailhaul");
+    std::string fifo = MakeFifo(content / "trailhaul/advertiser-id");
+    LogCapture log;
+    std::string id;
+    RunWithoutHanging(fifo, [&] { id = sdk.AdvertiserId(); });
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Ads: cannot keep the advertiser id: " + fifo +
+                                            " is a FIFO, not a regular file; a new one is used each run"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace

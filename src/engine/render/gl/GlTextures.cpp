@@ -1,12 +1,16 @@
 #include "engine/render/gl/GlTextures.h"
 
 #include "engine/core/Log.h"
-
-#include <stb_image.h>
-
-#include <filesystem>
+#include "engine/io/FileRead.h"
+#include "engine/ui/TextureDecoder.h"
 
 namespace th::gl {
+namespace {
+
+// Sprites and textures up to what every GL ES 3 device can hold.
+const TextureLimits kImageLimits{4096, 4096, size_t(4096) * 4096};
+
+} // namespace
 
 GLuint UploadRgba(int width, int height, const uint8_t* rgba, bool repeat) {
     GLuint id = 0;
@@ -36,17 +40,18 @@ GLuint Textures::File(const std::string& folder, const std::string& name, bool r
     if (it != files_.end()) return it->second;
     std::string path = contentDir_ + "/" + key + ".png";
     GLuint id = 0;
-    if (std::filesystem::exists(path)) {
-        int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (pixels && w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-            id = UploadRgba(w, h, pixels, folder == "textures");
-        } else {
-            Log::Warning("Image " + path + " cannot be read (" +
-                         (stbi_failure_reason() ? stbi_failure_reason() : "too large") +
-                         "); drawn without it");
-        }
-        stbi_image_free(pixels);
+    std::string bytes;
+    FileRead read = ReadWholeFile(path, kMediaFileLimit, bytes);
+    if (read) {
+        DecodedTexture image = DecodeTexture(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), kImageLimits);
+        if (image.texture)
+            id = UploadRgba(image.texture.width(), image.texture.height(), image.texture.pixels()->data(),
+                            folder == "textures");
+        else
+            Log::Warning("Image " + path + " cannot be read (" + image.error + "); drawn without it");
+    } else if (read.status != FileRead::Status::Missing) {
+        Log::Warning("Image " + read.Error() + "; drawn without it");
     } else if (reportMissing) {
         Log::Warning("Image \"" + name + "\" has no file " + path + "; drawn without it");
     }

@@ -1,6 +1,7 @@
 #include "engine/render/gl/UiPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileRead.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -50,8 +51,11 @@ bool UiPass::Init(const std::string& contentDir, std::string& error) {
     sizes_ = {22, 44, 80, 128};
     for (bool bold : {false, true}) {
         std::string file = FontFile(contentDir, bold);
-        if (!std::filesystem::exists(file)) {
-            error = "font " + file + " is missing (install fonts-dejavu-core)";
+        std::string& data = fontData_[bold];
+        FileRead read = ReadWholeFile(file, kMediaFileLimit, data);
+        if (!read || data.empty()) {
+            error = "font " + (read ? file + " is empty" : read.Error());
+            if (read.status == FileRead::Status::Missing) error += " (install fonts-dejavu-core)";
             ImGui::DestroyContext();
             return false;
         }
@@ -59,7 +63,8 @@ bool UiPass::Init(const std::string& contentDir, std::string& error) {
             ImFontConfig config;
             config.OversampleH = 1;
             config.OversampleV = 1;
-            ImFont* font = io.Fonts->AddFontFromFileTTF(file.c_str(), size, &config);
+            config.FontDataOwnedByAtlas = false;
+            ImFont* font = io.Fonts->AddFontFromMemoryTTF(data.data(), int(data.size()), size, &config);
             (bold ? bold_ : regular_).push_back(font);
         }
     }

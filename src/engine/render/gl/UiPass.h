@@ -33,6 +33,8 @@ private:
     // Baked sizes, small to large, for regular and bold.
     std::vector<float> sizes_;
     std::vector<ImFont*> regular_, bold_;
+    // The regular and bold font files; the atlas reads them when it is built, after Init.
+    std::string fontData_[2];
 };
 
 } // namespace th::gl
