@@ -7,7 +7,7 @@
 //
 // Each frame's render phase, for every enabled camera (lowest depth first): the world's meshes
 // (MeshRenderers, and stand-in shapes for colliders that have none) lit by the first
-// directional Light, the Environment's ambient light, fog and headlights; blob shadows; the
+// directional Light, the Environment's ambient light and fog, and the spot Lights; blob shadows; the
 // sky last, at the far plane, over whatever nothing covered; then the StreakRenderers' lines.
 // The world goes into a 4x multisampled framebuffer (where available) at resolutionScale of
 // the window's size, is resolved and scaled to the window's size, then the UI is drawn on top

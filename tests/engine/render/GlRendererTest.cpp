@@ -190,6 +190,52 @@ TEST_F(GlRendererTest, AStillMenuShowsEveryChange) {
     EXPECT_LT(middle[2], 60);
 }
 
+// Looks come from the components: a lamp lights what it points at only while the scene's
+// lamps are on (an ordinary spot always), and an emissive material glows in the dark.
+TEST_F(GlRendererTest, LampsShineOnlyWhenTheSceneTurnsThemOn) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0, 0, 0, 1};
+    env->ambient = {0, 0, 0, 1};
+    env->fogDensity = 0;
+    auto* moon = engine->CreateObject("Moon")->AddComponent<Light>();
+    moon->intensity = 0;
+    MeshRenderer* wall = MakeBox("Wall", {0, 0, 8}, {1, 1, 1, 1});
+    wall->size = {12, 12, 1};
+    wall->UpdateBounds();
+    MeshRenderer* glow = MakeBox("Glow", {2.5f, 0, 6}, {1, 0, 0, 1});
+    glow->emissive = 1;
+    auto* lampObject = engine->CreateObject("Lamp");
+    lampObject->transform().SetPosition({0, 0, 1});
+    auto* lamp = lampObject->AddComponent<Light>();
+    lamp->kind = LightKind::Spot;
+    lamp->spotAngle = 60;
+    lamp->intensity = 2;
+    struct Case {
+        const char* name;
+        bool isLamp, lampsOn, wallLit;
+    };
+    for (const Case& c : {Case{"LampAtNight", true, true, true}, Case{"LampByDay", true, false, false},
+                          Case{"SpotByDay", false, false, true}}) {
+        lamp->lamp = c.isLamp;
+        env->lampsOn = c.lampsOn;
+        Step();
+        std::string path = (content / "lamp.png").string();
+        ASSERT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        auto at = [&](int x, int y) { return pixels + (size_t(y) * size_t(w) + size_t(x)) * 4; };
+        EXPECT_EQ(at(w / 2, h / 2)[1] > 40, c.wallLit)
+            << c.name << ": wall green " << int(at(w / 2, h / 2)[1]);
+        int reddest = 0;
+        for (int i = 0; i < w * h; ++i)
+            reddest = std::max(reddest, int(pixels[i * 4]) - int(pixels[i * 4 + 1]));
+        EXPECT_GT(reddest, 200) << c.name << ": the emissive box glows whatever the light";
+        stbi_image_free(pixels);
+    }
+}
+
 // The sun's (or moon's) disc is where its light comes from: ahead of the camera when the light
 // shines towards it, nowhere in the frame when the light is behind.
 TEST_F(GlRendererTest, TheSunDiscShowsOnlyWhereTheSunIs) {

@@ -80,17 +80,6 @@ glm::mat4 AxisTurn(int direction) {
     return glm::mat4(1.0f);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-void Gather(const GameObject& o, std::vector<const GameObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back(&o);
-    for (auto& child : o.children())
-        Gather(*child, out);
-}
-
 } // namespace
 
 bool WorldPass::Init(std::string& error) {
@@ -152,7 +141,7 @@ GLuint WorldPass::GroundTexture() {
 
 void WorldPass::AddMesh(const MeshRenderer& r) {
     glm::mat4 world = WorldOf(r.transform());
-    Shape s{nullptr, world, r.color, 0, r.shininess, 0};
+    Shape s{nullptr, world, r.color, 0, 1 - r.roughness, r.emissive};
     if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
     glm::mat4 local = glm::translate(glm::mat4(1.0f), V(r.center));
     switch (r.shape) {
@@ -188,34 +177,17 @@ void WorldPass::AddMesh(const MeshRenderer& r) {
     (r.color.a < 0.999f ? clear_ : opaque_).push_back(s);
 }
 
-// Until every object has a mesh, colliders without one are drawn as what they are, coloured
-// by their role, and the wheel points of bodies as wheels, so a scene is readable from day one.
-void WorldPass::AddStandIns(const GameObject& o, bool underBody) {
+// A collider without a mesh is drawn as what it is, in one plain colour, so a scene under
+// construction is readable; the terrain takes the Environment's ground colour. Triggers are
+// unseen unless something gives them a mesh.
+void WorldPass::AddStandIns(const GameObject& o) {
     const Environment* env = Environment::Current();
     const Transform& t = o.transform();
     glm::mat4 world = WorldOf(t);
-    auto colourFor = [&](const Collider& c) -> Color {
-        if (const Rigidbody* body = c.attachedRigidbody()) {
-            const GameObject& owner = body->gameObject();
-            if (owner.CompareTag("Player")) return {0.82f, 0.16f, 0.1f, 1};
-            return body->mass() < 40 ? Color{0.78f, 0.56f, 0.3f, 1} : Color{0.28f, 0.33f, 0.4f, 1};
-        }
-        if (StartsWith(o.name(), "Fence")) return {0.55f, 0.38f, 0.22f, 1};
-        if (StartsWith(o.name(), "Bump")) return {0.95f, 0.75f, 0.1f, 1};
-        return {0.62f, 0.6f, 0.56f, 1};
-    };
     for (Collider* c : o.GetComponents<Collider>()) {
-        if (!c->enabled()) continue;
-        Color colour = colourFor(*c);
-        float alpha = 1;
-        if (c->isTrigger()) {
-            if (!o.CompareTag("Finish_Point")) continue;
-            colour = {0.2f, 1.0f, 0.35f, 1};
-            alpha = 0.3f;
-        }
-        colour.a = alpha;
+        if (!c->enabled() || c->isTrigger()) continue;
         glm::mat4 at = glm::translate(world, V(c->center()));
-        Shape s{nullptr, at, colour, 0, 0.25f, c->isTrigger() ? 0.6f : 0};
+        Shape s{nullptr, at, {0.62f, 0.6f, 0.56f, 1}, 0, 0.25f, 0};
         Vector3 box;
         if (auto* b = dynamic_cast<BoxCollider*>(c)) {
             s.mesh = &Unit(kBox);
@@ -246,36 +218,22 @@ void WorldPass::AddStandIns(const GameObject& o, bool underBody) {
             opaque_.push_back(s);
             continue;
         }
-        if (!s.mesh || !Renderer::BoxVisible(t, c->center(), box)) continue;
-        (alpha < 1 ? clear_ : opaque_).push_back(s);
-    }
-    // A bare child named Wheel... of a body is where a wheel turns: its height is its radius.
-    if (underBody && StartsWith(o.name(), "Wheel") && o.components().size() <= 1) {
-        float radius = std::max(0.2f, t.localPosition().y);
-        Vector3 size{radius * 2, 0.24f, radius * 2};
-        glm::mat4 m = glm::scale(world * AxisTurn(0), {size.x, size.y, size.z});
-        if (Renderer::BoxVisible(t, {}, {0.24f, radius * 2, radius * 2}))
-            opaque_.push_back({&Unit(kCylinder), m, {0.09f, 0.09f, 0.1f, 1}, 0, 0.1f, 0});
+        if (s.mesh && Renderer::BoxVisible(t, c->center(), box)) opaque_.push_back(s);
     }
 }
 
-void WorldPass::AddHeadlights(const GameObject& o, Lighting& lighting) {
-    const Environment* env = Environment::Current();
-    if (!env || env->headlightTag.empty() || !o.CompareTag(env->headlightTag)) return;
-    const Transform& t = o.transform();
-    Vector3 ahead = (t.forward() - t.up() * 0.12f).Normalized();
-    for (float side : {-0.28f, 0.28f}) {
-        Vector3 lamp = t.TransformPoint({side, 0.8f, 0.92f});
-        lighting.AddSpot(V(lamp), V(ahead), glm::vec3(1.0f, 0.95f, 0.8f) * env->headlightIntensity * 0.5f, 50,
-                         env->headlightRange);
-        glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(lamp)), glm::vec3(0.14f));
-        opaque_.push_back({&Unit(kSphere), m, {1, 0.97f, 0.85f, 1}, 0, 0, 1});
-    }
+// A spot light that shines, and its bulb.
+void WorldPass::AddSpot(const Light& light, Lighting& lighting) {
+    const Transform& t = light.transform();
+    lighting.AddSpot(V(t.position()), V(t.forward()), Rgb(light.color) * light.intensity, light.spotAngle,
+                     light.range);
+    if (light.bulbSize <= 0) return;
+    glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(t.position())), glm::vec3(light.bulbSize));
+    opaque_.push_back({&Unit(kSphere), m, light.color, 0, 0, 1});
 }
 
 void WorldPass::AddBlob(const GameObject& o) {
-    auto* body = o.GetComponent<Rigidbody>();
-    if (!body || !body->enabled() || body->mass() < 40) return;
+    const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
     Vector3 p = o.transform().position();
     float width = 1.4f, length = 2.0f;
     if (auto* box = o.GetComponentInChildren<BoxCollider>()) {
@@ -283,10 +241,18 @@ void WorldPass::AddBlob(const GameObject& o) {
         width = std::max(s.x * 1.35f, 0.6f);
         length = std::max(s.z * 1.35f, 0.6f);
     }
+    // The ground is the first thing below that is not the object's own body: a hit on the body
+    // looks again from just under it.
     float ground = p.y;
+    Vector3 from = p + Vector3{0, 0.5f, 0};
     RaycastHit hit;
-    if (Physics::Raycast(p + Vector3{0, 0.5f, 0}, {0, -1, 0}, 6, hit) && hit.rigidbody != body)
-        ground = hit.point.y;
+    for (int tries = 0; tries < 4 && Physics::Raycast(from, {0, -1, 0}, 6, hit); ++tries) {
+        if (!body || hit.rigidbody != body) {
+            ground = hit.point.y;
+            break;
+        }
+        from = hit.point - Vector3{0, 0.01f, 0};
+    }
     float height = std::max(p.y - ground, 0.0f);
     float strength = 0.55f * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
     if (strength <= 0.01f) return;
@@ -298,8 +264,7 @@ void WorldPass::AddBlob(const GameObject& o) {
     blobs_.push_back({m, strength});
 }
 
-void WorldPass::Collect(const GameObject& o, bool underBody, std::vector<const Renderer*>& drawn) {
-    bool body = underBody || o.GetComponent<Rigidbody>() != nullptr;
+void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn) {
     bool hasMesh = false;
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
         hasMesh = true;
@@ -308,12 +273,9 @@ void WorldPass::Collect(const GameObject& o, bool underBody, std::vector<const R
         drawn.push_back(r);
         if (r->castShadow) AddBlob(o);
     }
-    if (!hasMesh) {
-        AddStandIns(o, body);
-        if (!underBody) AddBlob(o);
-    }
+    if (!hasMesh) AddStandIns(o);
     for (auto& child : o.children())
-        if (child->activeSelf()) Collect(*child, body, drawn);
+        if (child->activeSelf()) Collect(*child, drawn);
 }
 
 void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) {
@@ -384,22 +346,17 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
             break;
         }
     }
-    std::vector<const GameObject*> objects;
+    bool lampsOn = false;
+    if (const Environment* env = Environment::Current()) lampsOn = env->lampsOn;
+    for (const Light* light : Light::All())
+        if (light->kind == LightKind::Spot && light->gameObject().activeInHierarchy() &&
+            (lampsOn || !light->lamp))
+            AddSpot(*light, L);
     Engine& engine = Engine::Current();
     for (GameObject* root : engine.activeScene().RootObjects())
-        Gather(*root, objects);
+        if (root->activeSelf()) Collect(*root, drawn);
     for (GameObject* root : engine.persistentScene().RootObjects())
-        Gather(*root, objects);
-    for (const GameObject* o : objects)
-        AddHeadlights(*o, L);
-    for (const Light* light : Light::All())
-        if (light->kind == LightKind::Spot && light->gameObject().activeInHierarchy())
-            L.AddSpot(V(light->transform().position()), V(light->transform().forward()),
-                      Rgb(light->color) * light->intensity, light->spotAngle, light->range);
-    for (GameObject* root : engine.activeScene().RootObjects())
-        if (root->activeSelf()) Collect(*root, false, drawn);
-    for (GameObject* root : engine.persistentScene().RootObjects())
-        if (root->activeSelf()) Collect(*root, false, drawn);
+        if (root->activeSelf()) Collect(*root, drawn);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

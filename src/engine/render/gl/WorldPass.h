@@ -15,6 +15,7 @@
 namespace th {
 class Camera;
 class GameObject;
+class Light;
 class MeshRenderer;
 class Renderer;
 class TerrainCollider;
@@ -46,10 +47,10 @@ private:
         float strength;
     };
 
-    void Collect(const GameObject& object, bool underBody, std::vector<const Renderer*>& drawn);
+    void Collect(const GameObject& object, std::vector<const Renderer*>& drawn);
     void AddMesh(const MeshRenderer& mesh);
-    void AddStandIns(const GameObject& object, bool underBody);
-    void AddHeadlights(const GameObject& object, Lighting& lighting);
+    void AddStandIns(const GameObject& object);
+    void AddSpot(const Light& light, Lighting& lighting);
     void AddBlob(const GameObject& object);
     const GpuMesh& Unit(int shape);
     const GpuMesh& Capsule(float radius, float height);
