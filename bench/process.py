@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Process-level figures of the release game for bench/README.md: start-up to the menu, peak
 memory (headless at the menu and through a mission; windowed at the menu under Xvfb when it is
-installed) and install size. Prints one line per figure.
+installed), the cores the windowed menu keeps busy with and without the frame cap, and install
+size. Prints one line per figure.
 
 Start-up is the wall time from starting the process until it logs that the menu scene
 ("Splash") loaded. Headless frames run as fast as they can on a fixed frame time, so the game's
@@ -16,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 MENU_LINE = 'Scene "Splash" loaded'
@@ -38,6 +40,32 @@ def run_to_menu(command, env, linger=0.0):
     return reached, usage.ru_maxrss / 1024
 
 
+def cpu_seconds(pid):
+    """User plus system CPU time of a process and all its threads so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def menu_cores(command, env, seconds=20.0):
+    """Average cores in use at the menu over `seconds`, after a settling second; None if the
+    menu never loaded."""
+    game = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+    try:
+        reached = any(MENU_LINE in line for line in game.stderr)
+        # Keep the log pipe drained so the game never blocks on it.
+        threading.Thread(target=lambda: [None for _ in game.stderr], daemon=True).start()
+        if not reached:
+            return None
+        time.sleep(1.0)
+        start_cpu, start = cpu_seconds(game.pid), time.monotonic()
+        time.sleep(seconds)
+        return (cpu_seconds(game.pid) - start_cpu) / (time.monotonic() - start)
+    finally:
+        game.kill()
+        game.wait()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--bin", required=True, help="the release build's bin folder")
@@ -49,10 +77,13 @@ def main():
     settings = os.path.join(work, "net.json")
     with open(settings, "w") as f:
         f.write('{"net": {"reachability": "local"}}\n')
+    uncapped = os.path.join(work, "uncapped.json")
+    with open(uncapped, "w") as f:
+        f.write('{"net": {"reachability": "local"}, "render": {"maxFps": 0}}\n')
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(work, "data"))
 
-    def game(*extra, prefs="prefs.db"):
-        return [exe, "--prefs", os.path.join(work, prefs), "--settings", settings, *extra]
+    def game(*extra, prefs="prefs.db", settings_file=settings):
+        return [exe, "--prefs", os.path.join(work, prefs), "--settings", settings_file, *extra]
 
     try:
         for dt, what in (("0.016666667", "1/60 s frames"), ("0.3333", "0.3333 s frames (game waits near zero)")):
@@ -80,6 +111,10 @@ def main():
                 reached, windowed_mb = run_to_menu(game(), dict(env, DISPLAY=display), linger=3.0)
                 print(f"peak memory, windowed at the menu (Xvfb, Mesa software GL): {windowed_mb:.1f} MB"
                       + ("" if reached else " (the menu did not load)"))
+                for label, settings_file in (("capped (render.maxFps 60)", settings), ("uncapped", uncapped)):
+                    cores = menu_cores(game(settings_file=settings_file), dict(env, DISPLAY=display))
+                    print(f"cores in use, windowed at the menu, {label}: "
+                          + (f"{cores:.2f} on average over 20 s" if cores is not None else "the menu did not load"))
             finally:
                 server.kill()
                 server.wait()

@@ -1,8 +1,9 @@
 // Whole frames per second of the shipped game in a hidden 1280x720 window: device events, game
 // logic, physics, the world and the UI drawn and the buffer swapped, on the machine's OpenGL
-// (Mesa's llvmpipe where there is no GPU). Menu: the main menu as a player reads it, after the
-// start-up scene. Mission: mission 12 by day, the autopilot driving it along its route with
-// the scene's traffic; it starts again when it ends. The arguments are the world's resolution
+// (Mesa's llvmpipe where there is no GPU), with no frame cap. Menu: the main menu as a player
+// reads it, after the start-up scene (it stands still, so the renderer copies the last
+// picture). Mission: mission 12 by day, the autopilot driving it along its route with the
+// scene's traffic; it starts again when it ends. The arguments are the world's resolution
 // scale in percent (the UI stays sharp) and the multisampling (0 none, 4 for 4x).
 //
 // The "fps" counter is frames per wall-clock second. scripts/bench-fps runs this on all cores
@@ -51,6 +52,7 @@ struct Game {
         WindowSettings window;
         window.hidden = true;
         window.vsync = false;
+        window.maxFps = 0;
         RenderSettings render;
         render.contentDir = TRAILHAUL_SOURCE_CONTENT;
         render.resolutionScale = resolutionScale;

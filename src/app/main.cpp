@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
             window.hidden = cl.headless;
             window.fullscreen = Settings::GetBool("window.fullscreen");
             RenderSettings render = RenderSettings::FromSettings(options.contentDir);
+            window.maxFps = render.maxFps;
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {
                 std::fprintf(stderr, "trailhaul: %s\n", error.c_str());

@@ -5,6 +5,8 @@ Bike 0 is the small, gentle starter; each later one is bigger, heavier, stronger
 steers and grips better. All tow the same trailer ("QuadBikes/Trailer").
 """
 
+import math
+
 from ui import obj, comp
 import rider
 
@@ -54,7 +56,7 @@ def _wheels(name, b):
 def _body(b):
     """The painted body over the chassis collider (on the bike's own object, so no stand-in)."""
     return comp("MeshRenderer", shape=0, size=[round(0.8 * b["scale"], 3), 0.36, round(1.5 * b["scale"], 3)],
-                center=[0, 0.64, 0], color=list(b["color"]), shininess=0.6, castShadow=True)
+                center=[0, 0.64, 0], color=list(b["color"]), roughness=0.4, castShadow=True)
 
 
 def _looks(b):
@@ -62,12 +64,31 @@ def _looks(b):
     s, paint = b["scale"], list(b["color"])
     dark, metal = [0.12, 0.12, 0.13, 1], [0.35, 0.36, 0.38, 1]
     return [
-        _mesh("Fender F", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, 0.62 * s), shininess=0.6),
-        _mesh("Fender R", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, -0.62 * s), shininess=0.6),
+        _mesh("Fender F", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, 0.62 * s), roughness=0.4),
+        _mesh("Fender R", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, -0.62 * s), roughness=0.4),
         _mesh("Seat", 0, (0.42, 0.14, 0.7 * s), dark, (0, 0.9, -0.1 * s)),
         _mesh("Rack", 0, (0.9 * s, 0.05, 0.4 * s), metal, (0, 0.9, -0.62 * s)),
-        _mesh("Lamp", 2, (0.16, 0.16, 0.16), [1, 0.95, 0.75, 1], (0, 0.78, 0.78 * s), shininess=1),
+        _mesh("Lamp", 2, (0.16, 0.16, 0.16), [1, 0.95, 0.75, 1], (0, 0.78, 0.78 * s), roughness=0),
     ]
+
+
+# Tyres: dark, matte, TYRE_WIDTH wide; the vehicle turns the wheel objects, so a cylinder laid
+# along the axle (rolled 90 degrees) on each one rolls and steers with it.
+TYRE = [0.09, 0.09, 0.1, 1]
+TYRE_WIDTH = 0.24
+
+
+def wheel(name, position, radius):
+    return obj(name, [comp("MeshRenderer", shape=1, size=[radius * 2, TYRE_WIDTH, radius * 2], color=TYRE,
+                           roughness=0.9)], position=position, rotation=[0, 0, 90])
+
+
+def _headlights():
+    """Two lamps ahead of the handlebars, tipped a little down at the road; lit at night."""
+    dip = round(math.degrees(math.atan(0.12)), 3)
+    return [obj("Headlight " + side, [comp("Light", lightType=1, color=[1, 0.95, 0.8, 1], intensity=1.25, range=40,
+                                           spotAngle=50, lamp=True, bulbSize=0.14)],
+                position=[x, 0.8, 0.92], rotation=[dip, 0, 0]) for side, x in (("L", -0.28), ("R", 0.28))]
 
 
 def bike_prefab(i):
@@ -83,10 +104,10 @@ def bike_prefab(i):
         suspension={"restLength": 0.25, "maxTravel": 0.25, "stiffness": 35, "dampingCompression": 2.5,
                     "dampingRelaxation": 3.5, "frictionSlip": b["frictionSlip"], "rollInfluence": 0.15},
         wheels=_wheels(name, b), steeringWheel=name + "/Handlebars", trailer=name + "/Trailer")
-    wheel_points = [obj("Wheel" + w["visual"][-2:], position=[w["position"][0], r, w["position"][2]])
+    wheel_points = [wheel("Wheel" + w["visual"][-2:], [w["position"][0], r, w["position"][2]], r)
                     for w in controller["wheels"]]
     children = ([_mesh("Handlebars", 0, (0.7 * s, 0.05, 0.05), [0.1, 0.1, 0.1, 1], (0, 0.98, 0.45 * s))] +
-                wheel_points + _looks(b) + rider.bike_children() +
+                wheel_points + _looks(b) + _headlights() + rider.bike_children() +
                 [{"prefab": "QuadBikes/Trailer", "name": "Trailer", "position": [0, 0, round(-1.95 * s, 3)]}])
     return obj(name, [
         comp("BoxCollider", size=[round(0.9 * s, 3), 0.45, round(1.7 * s, 3)], center=[0, 0.62, 0]),

@@ -53,7 +53,7 @@ def item(name, kind, x, y, z):
     if "radius" in k:
         shape = comp("CylinderCollider", radius=k["radius"], height=k["height"], friction=k["friction"])
         look = comp("MeshRenderer", shape=1, size=[k["radius"] * 2, k["height"], k["radius"] * 2], color=k["color"],
-                    shininess=0.6)
+                    roughness=0.4)
     else:
         shape = comp("BoxCollider", size=k["size"], friction=k["friction"])
         look = comp("MeshRenderer", shape=0, size=k["size"], color=k["color"])

@@ -128,7 +128,10 @@ def gameplay_scene(mode):
                                  levelFailedPanel="Canvas/LevelFailedPanel", message_Panel="Canvas/MessagePanel",
                                  rateUs_Panel="Canvas/RatePanel")]),
         {"prefab": "World/Map"},
-        obj("FinishPoint", [comp("BoxCollider", size=[7, 4, 4], center=[0, 2, 0], isTrigger=True)],
+        # The finish is a see-through green box that glows a little, by day and by night.
+        obj("FinishPoint", [comp("BoxCollider", size=[7, 4, 4], center=[0, 2, 0], isTrigger=True),
+                            comp("MeshRenderer", shape=0, size=[7, 4, 4], center=[0, 2, 0],
+                                 color=[0.2, 1, 0.35, 0.3], roughness=0.75, emissive=0.6)],
             tag="Finish_Point"),
         positions("PlayerPositions", missions.Mission.start),
         positions("FinishPositions", missions.Mission.finish),

@@ -54,8 +54,8 @@ def car(name, colour, body, cabin, speed):
     reach = round(max(8.0, speed * speed / (2 * BRAKE) + 1.5), 2)
     trigger = look((w, 1.0, reach), (0, 1.1, round(l / 2 + 0.2 + reach / 2, 3)))
     height = clearance + h + cabin[1]
-    # The body's mesh is on the car's own object: an object with a collider and no mesh is drawn
-    # as a stand-in box over everything.
+    # The body's mesh is on the car's own object, over its collider: an object with a collider and
+    # no mesh would be drawn as a plain stand-in box.
     return obj(name, [
         comp("MeshRenderer", shape=0, size=list(body), center=[0, clearance + h / 2, 0], color=colour,
              castShadow=True),

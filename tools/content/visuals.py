@@ -1,15 +1,14 @@
-"""What the gameplay scenes look like: the camera's lens, the sun or moon, the sky and fog.
-
-Colliders without a MeshRenderer are drawn as stand-in shapes by the renderer, so this file
-only adds what no collider implies.
+"""What the gameplay scenes look like: the camera's lens, the sun or moon, the sky and fog, and
+whether the lamps (the bikes' headlights) are lit. Every object's own look is a MeshRenderer
+made where the object is; the renderer knows no object by name.
 """
 
 from ui import obj, comp
 
 DAY = {"skyTop": [0.2, 0.45, 0.85, 1], "skyHorizon": [0.74, 0.85, 0.96, 1], "ambient": [0.45, 0.48, 0.55, 1],
-       "groundColor": [0.4, 0.6, 0.28, 1], "fogDensity": 0.0035, "stars": False, "headlightTag": ""}
+       "groundColor": [0.4, 0.6, 0.28, 1], "fogDensity": 0.0035, "stars": False, "lampsOn": False}
 NIGHT = {"skyTop": [0.01, 0.02, 0.06, 1], "skyHorizon": [0.06, 0.08, 0.16, 1], "ambient": [0.1, 0.12, 0.2, 1],
-         "groundColor": [0.25, 0.38, 0.22, 1], "fogDensity": 0.008, "stars": True, "headlightTag": "Player"}
+         "groundColor": [0.25, 0.38, 0.22, 1], "fogDensity": 0.008, "stars": True, "lampsOn": True}
 
 
 def camera_components():

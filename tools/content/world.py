@@ -359,7 +359,7 @@ def water(world):
         level = min(land_height(xa, za), land_height(xb, zb)) - RIVER_DEPTH * 0.6
         yaw = math.degrees(math.atan2(xb - xa, zb - za))
         out.append(placed("%d" % k, [mesh(4, (RIVER_BED * 2 + 5, 0, math.hypot(xb - xa, zb - za) + 3),
-                                          [0.16, 0.36, 0.55, 0.85], shininess=0.9)],
+                                          [0.16, 0.36, 0.55, 0.85], roughness=0.1)],
                           ((xa + xb) / 2, level, (za + zb) / 2), yaw, tag=None))
     return obj("River", children=out)
 
@@ -369,8 +369,8 @@ def tree(name, x, y, z, size):
     return placed(name, [comp("CylinderCollider", radius=0.25 * size, height=trunk, center=[0, trunk / 2, 0]),
                          mesh(1, (0.5 * size, trunk, 0.5 * size), [0.36, 0.25, 0.15, 1], center=[0, trunk / 2, 0])],
                   (x, y - 0.2, z), children=[
-                      obj("Crown", [mesh(2, (3.4 * size, 4.4 * size, 3.4 * size), [0.17, 0.38, 0.16, 1],
-                                         castShadow=True)], position=[0, trunk + 1.6 * size, 0])])
+                      obj("Crown", [mesh(2, (3.4 * size, 4.4 * size, 3.4 * size), [0.17, 0.38, 0.16, 1])],
+                          position=[0, trunk + 1.6 * size, 0])])
 
 
 def forest(world, rng):
@@ -443,7 +443,7 @@ def farm(world):
         obj("Roof R", [mesh(0, (6.8, 0.25, 9.6), [0.3, 0.3, 0.32, 1])], position=[2.9, 7.3, 0], rotation=[0, 0, -30]),
         obj("Door", [mesh(0, (4, 4.2, 0.1), [0.9, 0.88, 0.82, 1])], position=[0, 2.1, -4.55])])
     silo = part("Silo", [comp("CylinderCollider", radius=2.5, height=11, center=[0, 5.5, 0]),
-                         mesh(1, (5, 11, 5), [0.75, 0.76, 0.78, 1], center=[0, 5.5, 0], shininess=0.7)], (3, 0, 12), 0,
+                         mesh(1, (5, 11, 5), [0.75, 0.76, 0.78, 1], center=[0, 5.5, 0], roughness=0.3)], (3, 0, 12), 0,
                 [obj("Cap", [mesh(2, (5, 2.6, 5), [0.55, 0.56, 0.6, 1])], position=[0, 11, 0])])
     bales = [part("Hay %d" % k, [comp("CylinderCollider", radius=0.7, height=1.2, direction=0, center=[0, 0.7, 0]),
                                  mesh(1, (1.4, 1.2, 1.4), [0.85, 0.72, 0.35, 1], center=[0, 0.7, 0])],

@@ -4,16 +4,26 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceInput.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/ui/Screen.h"
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace th {
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     platform::DeviceInput devices;
+    platform::FramePacer pacer{0, 0, false};
     Uint64 lastTick = 0;
     bool closed = false;
     int appliedSleep = 0; // none of Screen's values: the first pump applies the setting
@@ -87,12 +97,20 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    if (s.vsync && !s.hidden && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (s.hidden) SDL_GL_SetSwapInterval(0);
+    // Adaptive vsync first (a late frame shows at once instead of waiting a whole refresh).
+    bool vsync = s.vsync && !s.hidden && s.maxFps != 0 &&
+                 (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode{};
+    int refreshHz = SDL_GetWindowDisplayMode(impl->window, &mode) == 0 ? mode.refresh_rate : 0;
+    impl->pacer = platform::FramePacer(s.maxFps, refreshHz, vsync);
     impl->devices.OpenSensors();
     impl->UpdateSizes();
     Log::Info("Window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + " (" +
-              SDL_GetCurrentVideoDriver() + ")");
+              SDL_GetCurrentVideoDriver() + "), " +
+              (s.maxFps == 0 ? std::string("no frame cap")
+                             : "at most " + std::to_string(s.maxFps) + " frames per second" +
+                                   (vsync ? ", vsync on" : ", vsync off")));
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -171,7 +189,15 @@ void Window::WaitForEvent(int ms) {
 }
 
 void Window::Present() {
+    platform::FramePacer& pacer = impl_->pacer;
+    // A plain sleep: Linux wakes within a fraction of a millisecond, and the due times the pacer
+    // keeps absorb that, so no core is spent spinning.
+    double wait = pacer.WaitBeforeSwap(SteadySeconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     SDL_GL_SwapWindow(impl_->window);
+    if (pacer.Swapped(SteadySeconds()))
+        Log::Info("Vsync is not honoured on this display; the game caps frames at " +
+                  std::to_string(pacer.maxFps()) + " per second itself");
 }
 
 void Window::SetFullscreen(bool fullscreen) {

@@ -31,6 +31,9 @@ struct WindowSettings {
     bool fullscreen = false; // the desktop's resolution, no mode change
     bool hidden = false;
     bool vsync = true;
+    // Frames per second the window shows at most (Present waits for the due time): vsync where
+    // the display honours it, else the game's own limiter. 0 is no cap, and no vsync either.
+    int maxFps = 60;
 };
 
 class Window {
@@ -47,7 +50,7 @@ public:
     // Seconds of real time since the previous call (0 at the first); a long stop in the
     // background does not count, so the game does not jump when it comes back.
     double FrameSeconds();
-    // Shows what the renderer drew this frame.
+    // Shows what the renderer drew this frame, once it is due under the frame cap.
     void Present();
 
     // Pixels the renderer draws into.

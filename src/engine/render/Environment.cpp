@@ -30,9 +30,7 @@ void Environment::Reflect(Fields& f) {
     f("groundColor", groundColor);
     f("fogDensity", fogDensity);
     f("stars", stars);
-    f("headlightTag", headlightTag);
-    f("headlightIntensity", headlightIntensity);
-    f("headlightRange", headlightRange);
+    f("lampsOn", lampsOn);
 }
 
 } // namespace th

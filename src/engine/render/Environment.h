@@ -1,6 +1,6 @@
 #pragma once
-// The look of a scene's world beyond its objects: the sky, the ambient light, the fog and the
-// vehicles' headlights. One per scene (the first enabled one counts); without one the renderer
+// The look of a scene's world beyond its objects: the sky, the ambient light, the fog and
+// whether the lamps are lit. One per scene (the first enabled one counts); without one the renderer
 // uses a clear daytime look.
 //
 //   skyTop, skyHorizon  the sky's colours overhead and at the horizon; the fog takes the
@@ -8,15 +8,13 @@
 //   ambient             light that reaches every surface (colour, 0..1 each)
 //   fogDensity          per metre; 0.004 hides things about 400 m away
 //   stars               dots in the sky (night)
-//   headlightTag        objects with this tag get two headlight spots ("" for none)
+//   lampsOn             Lights marked lamp shine (night)
 //   groundColor         what a TerrainCollider without a MeshRenderer is drawn in
 //
 // JSON: {"type": "Environment", "skyTop": [0.25, 0.5, 0.9, 1], "fogDensity": 0.004}
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-
-#include <string>
 
 namespace th {
 
@@ -28,9 +26,7 @@ public:
     Color groundColor{0.36f, 0.55f, 0.26f, 1};
     float fogDensity = 0.004f;
     bool stars = false;
-    std::string headlightTag;
-    float headlightIntensity = 2.5f;
-    float headlightRange = 40;
+    bool lampsOn = false;
 
     // The first enabled one on an active object, or null.
     static Environment* Current();

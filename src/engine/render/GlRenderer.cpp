@@ -89,6 +89,9 @@ struct GlRenderer::Impl {
     bool drewFrame = false;
     std::vector<const Renderer*> drawn;
     const void* lastScene = nullptr;
+    // The last frame's UI when that frame had no world: the same list again is the same picture.
+    std::vector<UiDrawItem> lastUiOnly;
+    bool finalHoldsUiOnly = false;
 
     explicit Impl(const RenderSettings& s) : settings(s), textures(s.contentDir) {}
     ~Impl() {
@@ -112,6 +115,7 @@ RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
     };
     read("render.resolutionScale", 0.25, 1, s.resolutionScale);
     read("render.msaa", 0, 8, s.msaaSamples);
+    read("render.maxFps", 0, 1000, s.maxFps);
     return s;
 }
 
@@ -167,6 +171,16 @@ void GlRenderer::Render() {
     // The world has a framebuffer of its own only when it is multisampled or scaled; otherwise,
     // and in a frame without a camera, it is drawn straight into the final one.
     bool own = !cameras.empty() && (m.samples > 1 || scaled);
+    std::vector<UiDrawItem> ui = BuildUiDrawList(Screen::size());
+    // A menu that stands still costs a software rasterizer most of a core per frame to draw
+    // again; the final framebuffer already holds it, so only the copy to the window is made.
+    bool uiOnly = cameras.empty();
+    if (uiOnly && m.finalHoldsUiOnly && m.final.width == w && m.final.height == h && ui == m.lastUiOnly) {
+        m.drawn.clear();
+        Blit(m.final, 0, w, h, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     if (!m.final.Make(w, h, 0) || (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
         (own && scaled && m.samples > 1 && !m.resolve.Make(sw, sh, 0))) {
         Log::Error("Renderer: a framebuffer cannot be made at " + std::to_string(w) + "x" +
@@ -206,8 +220,13 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, m.final.fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
-    m.ui.Draw(BuildUiDrawList(Screen::size()), w, h);
+    m.ui.Draw(ui, w, h);
     m.textures.EndFrame();
+    m.finalHoldsUiOnly = uiOnly;
+    if (uiOnly)
+        m.lastUiOnly = std::move(ui);
+    else
+        m.lastUiOnly.clear();
 
     Blit(m.final, 0, w, h, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

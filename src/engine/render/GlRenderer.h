@@ -7,14 +7,15 @@
 //
 // Each frame's render phase, for every enabled camera (lowest depth first): the world's meshes
 // (MeshRenderers, and stand-in shapes for colliders that have none) lit by the first
-// directional Light, the Environment's ambient light, fog and headlights; blob shadows; the
+// directional Light, the Environment's ambient light and fog, and the spot Lights; blob shadows; the
 // sky last, at the far plane, over whatever nothing covered; then the StreakRenderers' lines.
 // The world goes into a 4x multisampled framebuffer (where available) at resolutionScale of
 // the window's size, is resolved and scaled to the window's size, then the UI is drawn on top
 // at full resolution (BuildUiDrawList, through Dear ImGui's draw lists). That last framebuffer
 // is what SaveScreenshot reads and what is copied to the window before Window::Present.
 // A frame without a camera (a menu) is only the background colour and the UI: no world
-// framebuffer.
+// framebuffer; when its UI draw list is the same as the last such frame's, the final
+// framebuffer already holds the picture and is only copied to the window again.
 
 #include "engine/core/Engine.h"
 
@@ -35,9 +36,13 @@ struct RenderSettings {
     // software rasterizer, where 4x multisampling halves the frame rate.
     static constexpr int kAutoSamples = -1;
     int msaaSamples = kAutoSamples;
+    // Frames per second a window shows at most (WindowSettings::maxFps takes it; the renderer
+    // itself does not pace): 60, 30 to save a battery, 0 for no cap (benchmarks).
+    int maxFps = 60;
 
-    // From the settings "render.resolutionScale" (0.25..1) and "render.msaa" (0 to 8 samples),
-    // each left at its default when missing; a value out of range is a warning and the default.
+    // From the settings "render.resolutionScale" (0.25..1), "render.msaa" (0 to 8 samples) and
+    // "render.maxFps" (0 to 1000), each left at its default when missing; a value out of range
+    // is a warning and the default.
     static RenderSettings FromSettings(const std::string& contentDir);
 };
 

@@ -28,6 +28,8 @@ void Light::Reflect(Fields& f) {
     f("intensity", intensity);
     f("range", range);
     f("spotAngle", spotAngle);
+    f("lamp", lamp);
+    f("bulbSize", bulbSize);
 }
 
 } // namespace th

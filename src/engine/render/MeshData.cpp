@@ -122,28 +122,71 @@ MeshData MeshData::Plane(float sizeX, float sizeZ) {
 }
 
 MeshData MeshData::Heightfield(int width, int depth, float cellSize, const std::vector<float>& heights) {
+    return HeightfieldPatch(width, depth, cellSize, heights, 0, 0, std::max(width, depth), 1, 0);
+}
+
+MeshData MeshData::HeightfieldPatch(int width, int depth, float cellSize, const std::vector<float>& heights,
+                                    int x0, int z0, int cells, int step, float skirt) {
     MeshData m;
-    if (width < 2 || depth < 2 || heights.size() != size_t(width) * size_t(depth)) return m;
+    if (width < 2 || depth < 2 || heights.size() != size_t(width) * size_t(depth) || step < 1 || x0 < 0 ||
+        z0 < 0 || x0 >= width - 1 || z0 >= depth - 1 || cells < 1)
+        return m;
     auto at = [&](int x, int z) {
         x = std::clamp(x, 0, width - 1);
         z = std::clamp(z, 0, depth - 1);
         return heights[size_t(z) * size_t(width) + size_t(x)];
     };
-    for (int z = 0; z < depth; ++z)
-        for (int x = 0; x < width; ++x) {
-            Vector3 n = Vector3{(at(x - 1, z) - at(x + 1, z)) / (2 * cellSize), 1,
-                                (at(x, z - 1) - at(x, z + 1)) / (2 * cellSize)}
-                            .Normalized();
-            // One texture repeat every 4 m: the ground's texture stays sharp near the camera.
-            m.vertices.push_back({{float(x) * cellSize, at(x, z), float(z) * cellSize},
-                                  n,
-                                  {float(x) * cellSize / 4, float(z) * cellSize / 4}});
-        }
-    for (int z = 0; z + 1 < depth; ++z)
-        for (int x = 0; x + 1 < width; ++x) {
-            auto i = [&](int dx, int dz) { return uint32_t((z + dz) * width + (x + dx)); };
+    // The samples used, along each axis: every step-th, and always the patch's last one.
+    auto samples = [&](int from, int limit) {
+        std::vector<int> out;
+        int last = std::min(from + cells, limit - 1);
+        for (int v = from; v < last; v += step)
+            out.push_back(v);
+        out.push_back(last);
+        return out;
+    };
+    std::vector<int> xs = samples(x0, width), zs = samples(z0, depth);
+    int nx = int(xs.size());
+    auto vertex = [&](int x, int z) {
+        Vector3 n = Vector3{(at(x - 1, z) - at(x + 1, z)) / (2 * cellSize), 1,
+                            (at(x, z - 1) - at(x, z + 1)) / (2 * cellSize)}
+                        .Normalized();
+        // One texture repeat every 4 m: the ground's texture stays sharp near the camera.
+        m.vertices.push_back({{float(x) * cellSize, at(x, z), float(z) * cellSize},
+                              n,
+                              {float(x) * cellSize / 4, float(z) * cellSize / 4}});
+    };
+    for (int z : zs)
+        for (int x : xs)
+            vertex(x, z);
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            auto i = [&](size_t dx, size_t dz) { return uint32_t((j + dz) * size_t(nx) + (k + dx)); };
             m.indices.insert(m.indices.end(), {i(0, 0), i(0, 1), i(1, 0), i(1, 0), i(0, 1), i(1, 1)});
         }
+    if (skirt <= 0) return m;
+    // The rim, once round, as indices of the top vertices.
+    std::vector<uint32_t> rim;
+    size_t nz = zs.size();
+    for (size_t k = 0; k < size_t(nx); ++k)
+        rim.push_back(uint32_t(k));
+    for (size_t j = 1; j < nz; ++j)
+        rim.push_back(uint32_t(j * size_t(nx) + size_t(nx) - 1));
+    for (size_t k = size_t(nx) - 1; k-- > 0;)
+        rim.push_back(uint32_t((nz - 1) * size_t(nx) + k));
+    for (size_t j = nz - 1; j-- > 0;)
+        rim.push_back(uint32_t(j * size_t(nx)));
+    for (size_t r = 0; r + 1 < rim.size(); ++r) {
+        uint32_t a = rim[r], b = rim[r + 1];
+        auto base = uint32_t(m.vertices.size());
+        for (uint32_t top : {a, b}) {
+            MeshVertex v = m.vertices[top];
+            v.position.y -= skirt;
+            m.vertices.push_back(v);
+        }
+        uint32_t a2 = base, b2 = base + 1;
+        m.indices.insert(m.indices.end(), {a, a2, b, b, a2, b2, a, b, a2, b, b2, a2});
+    }
     return m;
 }
 

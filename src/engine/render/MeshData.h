@@ -34,6 +34,12 @@ struct MeshData {
     // width x depth samples cellSize apart; each cell split along the diagonal from sample
     // (x+1, z) to (x, z+1), as the collider splits it. Empty when the samples do not match.
     static MeshData Heightfield(int width, int depth, float cellSize, const std::vector<float>& heights);
+    // The part of that heightfield from sample (x0, z0) across `cells` cells each way (fewer at
+    // the far edges), every `step`-th sample (a coarser patch for far away), in the same local
+    // metres and with the full field's normals. A skirt (metres, 0 for none) hangs a wall down
+    // from every edge, seen from both sides, so a coarser neighbour leaves no crack.
+    static MeshData HeightfieldPatch(int width, int depth, float cellSize, const std::vector<float>& heights,
+                                     int x0, int z0, int cells, int step, float skirt);
 };
 
 } // namespace th

@@ -51,7 +51,10 @@ void MeshRenderer::Reflect(Fields& f) {
     f("color", color);
     f("texture", texture);
     f("castShadow", castShadow);
-    f("shininess", shininess);
+    f("roughness", roughness);
+    roughness = std::clamp(roughness, 0.0f, 1.0f);
+    f("emissive", emissive);
+    emissive = std::clamp(emissive, 0.0f, 1.0f);
 }
 
 } // namespace th

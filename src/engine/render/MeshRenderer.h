@@ -7,14 +7,19 @@
 //   Capsule   size.x the diameter, size.y the whole length along Y
 //   Plane     size.x by size.z, facing +Y
 //   Terrain   the heightfield of the TerrainCollider on the same object (size is ignored)
-// texture names a PNG under content/textures without extension ("" for a flat colour); the
-// colour tints it. castShadow puts a soft blob shadow on the ground under it.
+// Its material: texture names a PNG under content/textures without extension ("" for a flat
+// colour) and the colour tints it; roughness 0 polished .. 1 matte (a small highlight from the
+// sun and the lamps); emissive 0 lit .. 1 glowing in its own colour whatever the light. A
+// colour with alpha below 1 is see-through (drawn after the opaque world, far to near).
+// castShadow puts a soft blob shadow on the ground under its object, sized by the first
+// BoxCollider on or under it.
 //
 // Its bounds (Renderer's boundsCenter and boundsSize) follow the shape: they are set in Awake,
 // and again by UpdateBounds, which code that changes shape, size or center must call; the GL
 // renderer and the headless visibility test both read those bounds.
 //
-// JSON: {"type": "MeshRenderer", "shape": 0, "size": [1, 1, 1], "color": [0.8, 0.2, 0.1, 1]}
+// JSON: {"type": "MeshRenderer", "shape": 0, "size": [1, 1, 1], "color": [0.8, 0.2, 0.1, 1],
+//        "roughness": 0.4}
 
 #include "engine/render/Renderer.h"
 
@@ -32,8 +37,8 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1};
     std::string texture;
     bool castShadow = false;
-    // 0 matte .. 1 shiny (a small highlight from the sun and headlights).
-    float shininess = 0.2f;
+    float roughness = 0.8f; // 0..1
+    float emissive = 0;     // 0..1
 
     void UpdateBounds();
     void Awake() override { UpdateBounds(); }

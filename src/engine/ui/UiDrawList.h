@@ -52,6 +52,8 @@ struct UiDrawItem {
 
     // RawImage
     Texture texture;
+
+    bool operator==(const UiDrawItem&) const = default;
 };
 
 std::vector<UiDrawItem> BuildUiDrawList(Vector2 screenSize);

@@ -16,6 +16,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -136,6 +137,103 @@ TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
     EXPECT_GT(ui[1], 150) << "the green UI image in the bottom-left corner, drawn over the world";
     EXPECT_LT(ui[0], 80);
     stbi_image_free(pixels);
+}
+
+// A frame of UI alone that is the same as the last one is not drawn again, but every change
+// to it, and a world appearing under it, shows in the next frame.
+TEST_F(GlRendererTest, AStillMenuShowsEveryChange) {
+    auto* canvasObject = engine->CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* panel = engine->CreateObject("Panel", &canvasObject->transform());
+    auto* rect = panel->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {300, 300};
+    auto* image = panel->AddComponent<Image>();
+    auto pixel = [&](int x, int yFromTop) {
+        std::string path = (content / "still.png").string();
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        std::array<int, 3> rgb{};
+        if (pixels) {
+            stbi_uc* p = pixels + (size_t(yFromTop) * size_t(w) + size_t(x)) * 4;
+            rgb = {p[0], p[1], p[2]};
+        }
+        stbi_image_free(pixels);
+        return rgb;
+    };
+    struct Step {
+        const char* name;
+        Color colour;
+        int channel; // of the panel's colour that shows in the bottom-left corner
+    };
+    const Step steps[] = {{"First", {0, 1, 0, 1}, 1},
+                          {"Same", {0, 1, 0, 1}, 1},
+                          {"Recoloured", {0, 0, 1, 1}, 2},
+                          {"SameAgain", {0, 0, 1, 1}, 2}};
+    for (const Step& s : steps) {
+        image->color = s.colour;
+        EngineTest::Step();
+        std::array<int, 3> corner = pixel(10, 170);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(corner[c] > 150, c == s.channel) << s.name << ", channel " << c << ": " << corner[c];
+    }
+    rect->sizeDelta = {20, 20};
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {1, 0, 0, 1};
+    env->fogDensity = 0;
+    EngineTest::Step();
+    std::array<int, 3> middle = pixel(160, 90);
+    EXPECT_GT(middle[0], 200) << "the red sky of the world that came under the menu";
+    EXPECT_LT(middle[2], 60);
+}
+
+// Looks come from the components: a lamp lights what it points at only while the scene's
+// lamps are on (an ordinary spot always), and an emissive material glows in the dark.
+TEST_F(GlRendererTest, LampsShineOnlyWhenTheSceneTurnsThemOn) {
+    MakeCamera();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0, 0, 0, 1};
+    env->ambient = {0, 0, 0, 1};
+    env->fogDensity = 0;
+    auto* moon = engine->CreateObject("Moon")->AddComponent<Light>();
+    moon->intensity = 0;
+    MeshRenderer* wall = MakeBox("Wall", {0, 0, 8}, {1, 1, 1, 1});
+    wall->size = {12, 12, 1};
+    wall->UpdateBounds();
+    MeshRenderer* glow = MakeBox("Glow", {2.5f, 0, 6}, {1, 0, 0, 1});
+    glow->emissive = 1;
+    auto* lampObject = engine->CreateObject("Lamp");
+    lampObject->transform().SetPosition({0, 0, 1});
+    auto* lamp = lampObject->AddComponent<Light>();
+    lamp->kind = LightKind::Spot;
+    lamp->spotAngle = 60;
+    lamp->intensity = 2;
+    struct Case {
+        const char* name;
+        bool isLamp, lampsOn, wallLit;
+    };
+    for (const Case& c : {Case{"LampAtNight", true, true, true}, Case{"LampByDay", true, false, false},
+                          Case{"SpotByDay", false, false, true}}) {
+        lamp->lamp = c.isLamp;
+        env->lampsOn = c.lampsOn;
+        Step();
+        std::string path = (content / "lamp.png").string();
+        ASSERT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr);
+        auto at = [&](int x, int y) { return pixels + (size_t(y) * size_t(w) + size_t(x)) * 4; };
+        EXPECT_EQ(at(w / 2, h / 2)[1] > 40, c.wallLit)
+            << c.name << ": wall green " << int(at(w / 2, h / 2)[1]);
+        int reddest = 0;
+        for (int i = 0; i < w * h; ++i)
+            reddest = std::max(reddest, int(pixels[i * 4]) - int(pixels[i * 4 + 1]));
+        EXPECT_GT(reddest, 200) << c.name << ": the emissive box glows whatever the light";
+        stbi_image_free(pixels);
+    }
 }
 
 // The sun's (or moon's) disc is where its light comes from: ahead of the camera when the light

@@ -45,15 +45,58 @@ std::vector<float> Hills() {
     return h;
 }
 
-INSTANTIATE_TEST_SUITE_P(, MeshWinding,
-                         ::testing::Values(MeshCase{"Box", [] { return MeshData::Box({1, 2, 3}); }},
-                                           MeshCase{"Cylinder", [] { return MeshData::Cylinder(0.5f, 2); }},
-                                           MeshCase{"Sphere", [] { return MeshData::Sphere(1); }},
-                                           MeshCase{"Capsule", [] { return MeshData::Capsule(0.4f, 2); }},
-                                           MeshCase{"Plane", [] { return MeshData::Plane(4, 2); }},
-                                           MeshCase{"Heightfield",
-                                                    [] { return MeshData::Heightfield(5, 4, 2, Hills()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , MeshWinding,
+    ::testing::Values(MeshCase{"Box",
+                               [] {
+                                   return MeshData::Box({1, 2, 3});
+                               }},
+                      MeshCase{"Cylinder", [] { return MeshData::Cylinder(0.5f, 2); }},
+                      MeshCase{"Sphere", [] { return MeshData::Sphere(1); }},
+                      MeshCase{"Capsule", [] { return MeshData::Capsule(0.4f, 2); }},
+                      MeshCase{"Plane", [] { return MeshData::Plane(4, 2); }},
+                      MeshCase{"Heightfield", [] { return MeshData::Heightfield(5, 4, 2, Hills()); }},
+                      MeshCase{"CoarsePatch",
+                               [] { return MeshData::HeightfieldPatch(5, 4, 2, Hills(), 1, 0, 3, 2, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A terrain chunk: its top vertices are the field's own samples (every step-th, and the
+// chunk's last row and column, so neighbours meet), and each rim vertex has a skirt vertex
+// right below it.
+TEST(HeightfieldPatch, SamplesTheFieldAndHangsASkirt) {
+    std::vector<float> h(9 * 9);
+    for (size_t i = 0; i < h.size(); ++i)
+        h[i] = float((i * 5) % 7) * 0.5f;
+    struct Case {
+        const char* name;
+        int x0, z0, cells, step;
+        std::vector<int> samples; // along each axis, from the patch's corner
+    };
+    for (const Case& c :
+         {Case{"Full", 0, 0, 4, 1, {0, 1, 2, 3, 4}}, Case{"Coarse", 4, 0, 4, 2, {0, 2, 4}},
+          Case{"ClampedAtTheEdge", 4, 4, 8, 4, {0, 4}}, Case{"OddStep", 0, 4, 4, 3, {0, 3, 4}}}) {
+        MeshData m = MeshData::HeightfieldPatch(9, 9, 2, h, c.x0, c.z0, c.cells, c.step, 1.5f);
+        size_t n = c.samples.size(), top = n * n, rim = 4 * (n - 1);
+        ASSERT_EQ(m.vertices.size(), top + 2 * rim) << c.name;
+        for (size_t j = 0; j < n; ++j)
+            for (size_t k = 0; k < n; ++k) {
+                int x = c.x0 + c.samples[k], z = c.z0 + c.samples[j];
+                Vector3 p = m.vertices[j * n + k].position;
+                EXPECT_EQ(p, (Vector3{float(x) * 2, h[size_t(z) * 9 + size_t(x)], float(z) * 2}))
+                    << c.name << " sample " << x << "," << z;
+            }
+        for (size_t i = top; i < m.vertices.size(); ++i) {
+            Vector3 skirt = m.vertices[i].position;
+            bool below = false;
+            for (size_t t = 0; t < top; ++t) {
+                Vector3 p = m.vertices[t].position;
+                below = below || (p.x == skirt.x && p.z == skirt.z && p.y - 1.5f == skirt.y);
+            }
+            EXPECT_TRUE(below) << c.name << ": skirt vertex " << i << " hangs under no rim vertex";
+        }
+        EXPECT_EQ(m.indices.size(), 6 * (n - 1) * (n - 1) + 12 * rim) << c.name;
+    }
+}
 
 } // namespace
 } // namespace th::test

@@ -80,17 +80,6 @@ glm::mat4 AxisTurn(int direction) {
     return glm::mat4(1.0f);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-void Gather(const GameObject& o, std::vector<const GameObject*>& out) {
-    if (!o.activeInHierarchy()) return;
-    out.push_back(&o);
-    for (auto& child : o.children())
-        Gather(*child, out);
-}
-
 } // namespace
 
 bool WorldPass::Init(std::string& error) {
@@ -100,6 +89,10 @@ bool WorldPass::Init(std::string& error) {
     if (!sky_.id()) return false;
     blob_ = Program::Build(kBlobVertex, kBlobFragment, error);
     if (!blob_.id()) return false;
+    shapeUniforms_ = {lit_.Uniform("uModel"),    lit_.Uniform("uNormalMatrix"), lit_.Uniform("uColor"),
+                      lit_.Uniform("uTextured"), lit_.Uniform("uShininess"),    lit_.Uniform("uEmissive")};
+    blobModel_ = blob_.Uniform("uModel");
+    blobStrength_ = blob_.Uniform("uStrength");
     glGenVertexArrays(1, &emptyVao_);
     meshes_.Upload("unit:box", MeshData::Box({1, 1, 1}));
     meshes_.Upload("unit:cylinder", MeshData::Cylinder(0.5f, 1));
@@ -119,14 +112,68 @@ const GpuMesh& WorldPass::Capsule(float radius, float height) {
     return meshes_.At(key);
 }
 
-const GpuMesh* WorldPass::Terrain(const TerrainCollider& t) {
-    if (t.heights().empty()) return nullptr;
-    std::string key = "terrain:" + std::to_string(reinterpret_cast<uintptr_t>(t.heights().data())) + ":" +
-                      std::to_string(t.width()) + "x" + std::to_string(t.depth()) + ":" +
-                      std::to_string(t.cellSize());
+namespace {
+constexpr int kChunkCells = 32;
+// Chunks nearer than the first distance (metres, to the chunk's edge) are drawn at every
+// sample, then every second, then every fourth; the fog has thinned the far ones by then.
+constexpr float kFullDetail = 200, kHalfDetail = 400;
+constexpr float kSkirt = 3; // metres: deeper than a coarse chunk strays from its fine neighbour
+
+std::string TerrainKey(const TerrainCollider& t) {
+    return "terrain:" + std::to_string(reinterpret_cast<uintptr_t>(t.heights().data())) + ":" +
+           std::to_string(t.width()) + "x" + std::to_string(t.depth()) + ":" + std::to_string(t.cellSize());
+}
+} // namespace
+
+const std::vector<WorldPass::TerrainChunk>& WorldPass::Chunks(const TerrainCollider& t) {
+    auto [it, added] = terrains_.try_emplace(t.heights().data());
+    if (!added) return it->second;
+    const std::vector<float>& h = t.heights();
+    for (int z0 = 0; z0 < t.depth() - 1; z0 += kChunkCells)
+        for (int x0 = 0; x0 < t.width() - 1; x0 += kChunkCells) {
+            int x1 = std::min(x0 + kChunkCells, t.width() - 1),
+                z1 = std::min(z0 + kChunkCells, t.depth() - 1);
+            float lo = h[size_t(z0) * size_t(t.width()) + size_t(x0)], hi = lo;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    float v = h[size_t(z) * size_t(t.width()) + size_t(x)];
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            lo -= kSkirt;
+            float c = t.cellSize();
+            it->second.push_back({x0,
+                                  z0,
+                                  {float(x0 + x1) * c / 2, (lo + hi) / 2, float(z0 + z1) * c / 2},
+                                  {float(x1 - x0) * c, std::max(hi - lo, 0.01f), float(z1 - z0) * c}});
+        }
+    return it->second;
+}
+
+const GpuMesh& WorldPass::ChunkMesh(const TerrainCollider& t, const TerrainChunk& chunk, int step) {
+    std::string key = TerrainKey(t) + ":" + std::to_string(chunk.x0) + "," + std::to_string(chunk.z0) + "/" +
+                      std::to_string(step);
     if (!meshes_.Has(key))
-        meshes_.Upload(key, MeshData::Heightfield(t.width(), t.depth(), t.cellSize(), t.heights()));
-    return &meshes_.At(key);
+        meshes_.Upload(key, MeshData::HeightfieldPatch(t.width(), t.depth(), t.cellSize(), t.heights(),
+                                                       chunk.x0, chunk.z0, kChunkCells, step, kSkirt));
+    return meshes_.At(key);
+}
+
+void WorldPass::AddTerrain(const TerrainCollider& t, const Shape& look) {
+    if (t.heights().empty() || t.width() < 2 || t.depth() < 2) return;
+    const Transform& transform = t.transform();
+    for (const TerrainChunk& chunk : Chunks(t)) {
+        if (!Renderer::BoxVisible(transform, chunk.center, chunk.size)) continue;
+        Vector3 centre = transform.TransformPoint(chunk.center);
+        float reach = Vector3::Scale(chunk.size, transform.lossyScale()).Length() / 2;
+        float distance = std::max((centre - cameraPosition_).Length() - reach, 0.0f);
+        int step = distance < kFullDetail ? 1 : distance < kHalfDetail ? 2 : 4;
+        Shape s = look;
+        s.mesh = &ChunkMesh(t, chunk, step);
+        s.ground = true;
+        s.order = distance;
+        opaque_.push_back(s);
+    }
 }
 
 // Without a texture file, flat ground gives no sense of speed: a soft mottled pattern does.
@@ -152,7 +199,7 @@ GLuint WorldPass::GroundTexture() {
 
 void WorldPass::AddMesh(const MeshRenderer& r) {
     glm::mat4 world = WorldOf(r.transform());
-    Shape s{nullptr, world, r.color, 0, r.shininess, 0};
+    Shape s{nullptr, world, r.color, 0, 1 - r.roughness, r.emissive};
     if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
     glm::mat4 local = glm::translate(glm::mat4(1.0f), V(r.center));
     switch (r.shape) {
@@ -175,47 +222,29 @@ void WorldPass::AddMesh(const MeshRenderer& r) {
         s.mesh = &Unit(kPlane);
         local = glm::scale(local, {r.size.x, 1, r.size.z});
         break;
-    case MeshShape::Terrain: {
-        auto* terrain = r.gameObject().GetComponent<TerrainCollider>();
-        s.mesh = terrain ? Terrain(*terrain) : nullptr;
-        local = glm::mat4(1.0f);
-        if (!s.texture) s.texture = GroundTexture();
-        break;
-    }
+    case MeshShape::Terrain:
+        if (auto* terrain = r.gameObject().GetComponent<TerrainCollider>()) {
+            if (!s.texture) s.texture = GroundTexture();
+            AddTerrain(*terrain, s);
+        }
+        return;
     }
     if (!s.mesh) return;
     s.model = world * local;
     (r.color.a < 0.999f ? clear_ : opaque_).push_back(s);
 }
 
-// Until every object has a mesh, colliders without one are drawn as what they are, coloured
-// by their role, and the wheel points of bodies as wheels, so a scene is readable from day one.
-void WorldPass::AddStandIns(const GameObject& o, bool underBody) {
+// A collider without a mesh is drawn as what it is, in one plain colour, so a scene under
+// construction is readable; the terrain takes the Environment's ground colour. Triggers are
+// unseen unless something gives them a mesh.
+void WorldPass::AddStandIns(const GameObject& o) {
     const Environment* env = Environment::Current();
     const Transform& t = o.transform();
     glm::mat4 world = WorldOf(t);
-    auto colourFor = [&](const Collider& c) -> Color {
-        if (const Rigidbody* body = c.attachedRigidbody()) {
-            const GameObject& owner = body->gameObject();
-            if (owner.CompareTag("Player")) return {0.82f, 0.16f, 0.1f, 1};
-            return body->mass() < 40 ? Color{0.78f, 0.56f, 0.3f, 1} : Color{0.28f, 0.33f, 0.4f, 1};
-        }
-        if (StartsWith(o.name(), "Fence")) return {0.55f, 0.38f, 0.22f, 1};
-        if (StartsWith(o.name(), "Bump")) return {0.95f, 0.75f, 0.1f, 1};
-        return {0.62f, 0.6f, 0.56f, 1};
-    };
     for (Collider* c : o.GetComponents<Collider>()) {
-        if (!c->enabled()) continue;
-        Color colour = colourFor(*c);
-        float alpha = 1;
-        if (c->isTrigger()) {
-            if (!o.CompareTag("Finish_Point")) continue;
-            colour = {0.2f, 1.0f, 0.35f, 1};
-            alpha = 0.3f;
-        }
-        colour.a = alpha;
+        if (!c->enabled() || c->isTrigger()) continue;
         glm::mat4 at = glm::translate(world, V(c->center()));
-        Shape s{nullptr, at, colour, 0, 0.25f, c->isTrigger() ? 0.6f : 0};
+        Shape s{nullptr, at, {0.62f, 0.6f, 0.56f, 1}, 0, 0.25f, 0};
         Vector3 box;
         if (auto* b = dynamic_cast<BoxCollider*>(c)) {
             s.mesh = &Unit(kBox);
@@ -235,47 +264,29 @@ void WorldPass::AddStandIns(const GameObject& o, bool underBody) {
             s.model = at * AxisTurn(ca->direction());
             box = Vector3::One() * std::max(ca->radius() * 2, ca->height());
         } else if (auto* te = dynamic_cast<TerrainCollider*>(c)) {
-            s.mesh = Terrain(*te);
             s.model = world;
             s.color = env ? env->groundColor : Color{0.36f, 0.55f, 0.26f, 1};
             s.texture = GroundTexture();
             s.shininess = 0;
-            if (!s.mesh) continue;
-            float w = float(te->width() - 1) * te->cellSize(), d = float(te->depth() - 1) * te->cellSize();
-            if (!Renderer::BoxVisible(t, {w / 2, 0, d / 2}, {w, 1, d})) continue;
-            opaque_.push_back(s);
+            AddTerrain(*te, s);
             continue;
         }
-        if (!s.mesh || !Renderer::BoxVisible(t, c->center(), box)) continue;
-        (alpha < 1 ? clear_ : opaque_).push_back(s);
-    }
-    // A bare child named Wheel... of a body is where a wheel turns: its height is its radius.
-    if (underBody && StartsWith(o.name(), "Wheel") && o.components().size() <= 1) {
-        float radius = std::max(0.2f, t.localPosition().y);
-        Vector3 size{radius * 2, 0.24f, radius * 2};
-        glm::mat4 m = glm::scale(world * AxisTurn(0), {size.x, size.y, size.z});
-        if (Renderer::BoxVisible(t, {}, {0.24f, radius * 2, radius * 2}))
-            opaque_.push_back({&Unit(kCylinder), m, {0.09f, 0.09f, 0.1f, 1}, 0, 0.1f, 0});
+        if (s.mesh && Renderer::BoxVisible(t, c->center(), box)) opaque_.push_back(s);
     }
 }
 
-void WorldPass::AddHeadlights(const GameObject& o, Lighting& lighting) {
-    const Environment* env = Environment::Current();
-    if (!env || env->headlightTag.empty() || !o.CompareTag(env->headlightTag)) return;
-    const Transform& t = o.transform();
-    Vector3 ahead = (t.forward() - t.up() * 0.12f).Normalized();
-    for (float side : {-0.28f, 0.28f}) {
-        Vector3 lamp = t.TransformPoint({side, 0.8f, 0.92f});
-        lighting.AddSpot(V(lamp), V(ahead), glm::vec3(1.0f, 0.95f, 0.8f) * env->headlightIntensity * 0.5f, 50,
-                         env->headlightRange);
-        glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(lamp)), glm::vec3(0.14f));
-        opaque_.push_back({&Unit(kSphere), m, {1, 0.97f, 0.85f, 1}, 0, 0, 1});
-    }
+// A spot light that shines, and its bulb.
+void WorldPass::AddSpot(const Light& light, Lighting& lighting) {
+    const Transform& t = light.transform();
+    lighting.AddSpot(V(t.position()), V(t.forward()), Rgb(light.color) * light.intensity, light.spotAngle,
+                     light.range);
+    if (light.bulbSize <= 0) return;
+    glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(t.position())), glm::vec3(light.bulbSize));
+    opaque_.push_back({&Unit(kSphere), m, light.color, 0, 0, 1});
 }
 
 void WorldPass::AddBlob(const GameObject& o) {
-    auto* body = o.GetComponent<Rigidbody>();
-    if (!body || !body->enabled() || body->mass() < 40) return;
+    const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
     Vector3 p = o.transform().position();
     float width = 1.4f, length = 2.0f;
     if (auto* box = o.GetComponentInChildren<BoxCollider>()) {
@@ -283,10 +294,18 @@ void WorldPass::AddBlob(const GameObject& o) {
         width = std::max(s.x * 1.35f, 0.6f);
         length = std::max(s.z * 1.35f, 0.6f);
     }
+    // The ground is the first thing below that is not the object's own body: a hit on the body
+    // looks again from just under it.
     float ground = p.y;
+    Vector3 from = p + Vector3{0, 0.5f, 0};
     RaycastHit hit;
-    if (Physics::Raycast(p + Vector3{0, 0.5f, 0}, {0, -1, 0}, 6, hit) && hit.rigidbody != body)
-        ground = hit.point.y;
+    for (int tries = 0; tries < 4 && Physics::Raycast(from, {0, -1, 0}, 6, hit); ++tries) {
+        if (!body || hit.rigidbody != body) {
+            ground = hit.point.y;
+            break;
+        }
+        from = hit.point - Vector3{0, 0.01f, 0};
+    }
     float height = std::max(p.y - ground, 0.0f);
     float strength = 0.55f * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
     if (strength <= 0.01f) return;
@@ -298,8 +317,7 @@ void WorldPass::AddBlob(const GameObject& o) {
     blobs_.push_back({m, strength});
 }
 
-void WorldPass::Collect(const GameObject& o, bool underBody, std::vector<const Renderer*>& drawn) {
-    bool body = underBody || o.GetComponent<Rigidbody>() != nullptr;
+void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn) {
     bool hasMesh = false;
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
         hasMesh = true;
@@ -308,12 +326,9 @@ void WorldPass::Collect(const GameObject& o, bool underBody, std::vector<const R
         drawn.push_back(r);
         if (r->castShadow) AddBlob(o);
     }
-    if (!hasMesh) {
-        AddStandIns(o, body);
-        if (!underBody) AddBlob(o);
-    }
+    if (!hasMesh) AddStandIns(o);
     for (auto& child : o.children())
-        if (child->activeSelf()) Collect(*child, body, drawn);
+        if (child->activeSelf()) Collect(*child, drawn);
 }
 
 void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) {
@@ -341,21 +356,37 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
     float viewHandedness = glm::determinant(glm::mat3(view_));
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Only what changes from one shape to the next is sent again.
+    const ShapeUniforms& u = shapeUniforms_;
+    GLenum front = GL_CCW;
+    GLuint texture = 0;
+    const Shape* last = nullptr;
+    glPolygonOffset(1, 1);
     for (const Shape& s : shapes) {
+        if (!last || s.ground != last->ground) {
+            if (s.ground)
+                glEnable(GL_POLYGON_OFFSET_FILL);
+            else
+                glDisable(GL_POLYGON_OFFSET_FILL);
+        }
         bool oddMirrors = glm::determinant(glm::mat3(s.model)) * viewHandedness < 0;
-        glFrontFace(oddMirrors ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(s.model));
+        if (GLenum wanted = oddMirrors ? GL_CW : GL_CCW; wanted != front) glFrontFace(front = wanted);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(s.model));
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(s.model));
-        glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(lit_.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
-        glUniform1f(lit_.Uniform("uTextured"), s.texture ? 1.0f : 0.0f);
-        glUniform1f(lit_.Uniform("uShininess"), s.shininess);
-        glUniform1f(lit_.Uniform("uEmissive"), s.emissive);
-        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        if (!last || s.color != last->color) glUniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
+        if (!last || bool(s.texture) != bool(last->texture)) glUniform1f(u.textured, s.texture ? 1.0f : 0.0f);
+        if (!last || s.shininess != last->shininess) glUniform1f(u.shininess, s.shininess);
+        if (!last || s.emissive != last->emissive) glUniform1f(u.emissive, s.emissive);
+        if (s.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = s.texture);
         s.mesh->Draw();
+        last = &s;
     }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {
@@ -384,27 +415,29 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
             break;
         }
     }
-    std::vector<const GameObject*> objects;
+    bool lampsOn = false;
+    if (const Environment* env = Environment::Current()) lampsOn = env->lampsOn;
+    for (const Light* light : Light::All())
+        if (light->kind == LightKind::Spot && light->gameObject().activeInHierarchy() &&
+            (lampsOn || !light->lamp))
+            AddSpot(*light, L);
     Engine& engine = Engine::Current();
     for (GameObject* root : engine.activeScene().RootObjects())
-        Gather(*root, objects);
+        if (root->activeSelf()) Collect(*root, drawn);
     for (GameObject* root : engine.persistentScene().RootObjects())
-        Gather(*root, objects);
-    for (const GameObject* o : objects)
-        AddHeadlights(*o, L);
-    for (const Light* light : Light::All())
-        if (light->kind == LightKind::Spot && light->gameObject().activeInHierarchy())
-            L.AddSpot(V(light->transform().position()), V(light->transform().forward()),
-                      Rgb(light->color) * light->intensity, light->spotAngle, light->range);
-    for (GameObject* root : engine.activeScene().RootObjects())
-        if (root->activeSelf()) Collect(*root, false, drawn);
-    for (GameObject* root : engine.persistentScene().RootObjects())
-        if (root->activeSelf()) Collect(*root, false, drawn);
+        if (root->activeSelf()) Collect(*root, drawn);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glm::vec3 eye = V(cameraPosition_);
+    for (Shape& s : opaque_)
+        if (!s.ground) s.order = glm::length(glm::vec3(s.model[3]) - eye);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Shape& a, const Shape& b) {
+        if (a.ground != b.ground) return b.ground;
+        return a.order < b.order;
+    });
     DrawShapes(opaque_, L);
 
     // Shadows darken what is below them without hiding it and without writing depth.
@@ -416,8 +449,8 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     blob_.Use();
     glUniformMatrix4fv(blob_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
     for (const Blob& b : blobs_) {
-        glUniformMatrix4fv(blob_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(b.model));
-        glUniform1f(blob_.Uniform("uStrength"), b.strength);
+        glUniformMatrix4fv(blobModel_, 1, GL_FALSE, glm::value_ptr(b.model));
+        glUniform1f(blobStrength_, b.strength);
         Unit(kPlane).Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
