@@ -18,6 +18,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/gameplay/ScaleView.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<AIContoller>("AIContoller");
     registry.Add<AITrigger>("AITrigger");
     registry.Add<ControlPanel>("ControlPanel");
+    registry.Add<SpeedReadout>("SpeedReadout");
     registry.Add<DestroyGameObject>("DestroyGameObject");
     registry.Add<DrawLines>("DrawLines");
     registry.Add<DriverPoseControl>("DriverPoseControl");

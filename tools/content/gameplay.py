@@ -27,6 +27,11 @@ def hud():
                             steeringWheel="Canvas/HUD/Wheel", tilt="Canvas/HUD/Tilt")], [
         image("Timer", (0, 0, 0, 0.45), (0.5, 1), (0, -70), (300, 100), sprite="ui/panel", raycast=False,
               children=[text("Text", "00:00", (0.5, 0.5), (0, 0), (300, 100), 64)]),
+        image("Speed", (0, 0, 0, 0.45), (0.5, 0), (0, 80), (300, 100), sprite="ui/panel", raycast=False,
+              children=[obj("Text", [rect((0.5, 0.5), None, (0, 0), (300, 100)),
+                                     comp("Text", text="0 km/h", fontSize=56, color=[1, 1, 1, 1], alignment=4,
+                                          fontStyle=1, raycastTarget=False),
+                                     comp("SpeedReadout", speedText="Canvas/HUD/Speed/Text")])]),
         button("Pause", "II", "Canvas/HUD", "PauseClick", (1, 1), (-90, -90), (130, 130), keys=PAUSE_KEYS),
         button("Camera", "CAM", "Canvas/HUD", "CameraClick", (1, 1), (-240, -90), (130, 130),
                color=(0.2, 0.55, 0.95, 1), font_size=40),

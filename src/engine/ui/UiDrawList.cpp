@@ -76,6 +76,8 @@ private:
             // Widgets and panels get the rounded look of a phone game; a plain colour fill
             // (a backdrop, a dimmer) stays square.
             if (!image->sprite.empty()) item.cornerRadius = std::min(rect.width, rect.height) * 0.22f;
+            Quaternion q = object.transform().localRotation();
+            item.rotation = 2 * std::atan2(q.z, q.w) * kRadToDeg;
         } else if (auto* text = dynamic_cast<const Text*>(&g)) {
             if (text->text.empty()) return;
             item.kind = UiDrawKind::Text;

@@ -44,6 +44,9 @@ struct UiDrawItem {
     float fillAmount = 1;
     // Draws as a rounded panel when the sprite has no file (0 for square corners, pixels).
     float cornerRadius = 0;
+    // Degrees counter-clockwise on screen about the rectangle's centre: the turn of the image's
+    // own object about Z (an on-screen steering wheel). Layout and clicks ignore it.
+    float rotation = 0;
 
     // Text
     std::string text;

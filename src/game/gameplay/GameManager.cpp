@@ -17,6 +17,7 @@
 #include "game/menu/Message_Panel.h"
 #include "game/menu/RateUs_Panel.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/StoredController.h"
 
 #include <algorithm>
 #include <string>
@@ -57,6 +58,10 @@ int GameManager::PlayedMission() {
 void GameManager::Awake() {
     currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
     Manager = this;
+    // A mission entered straight from the command line has not passed the menu, which applies
+    // the stored control type.
+    if (std::optional<vehicle::MobileController> stored = StoredController())
+        vehicle::VehicleSettings::Instance()->mobileController = *stored;
     if (UiNavigator* navigator = UiNavigator::Current())
         navigator->SetAllowed([manager = Ref<GameManager>(this)] { return !manager || !manager->Driving(); });
     for (int i = 0; playerPositionsParent && i < playerPositionsParent->childCount(); ++i)
