@@ -30,6 +30,7 @@
 #include "game/menu/MissionView.h"
 #include "game/menu/ModePanel.h"
 #include "game/menu/NoInternet_Panel.h"
+#include "game/menu/Quit_Panel.h"
 #include "game/menu/RateUs_Panel.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MainMenuPanel>("MainMenuPanel");
     registry.Add<MainPanel>("MainPanel");
     registry.Add<Message_Panel>("Message_Panel");
+    registry.Add<Quit_Panel>("Quit_Panel");
     registry.Add<MissionPanel>("MissionPanel");
     registry.Add<MissionView>("MissionView");
     registry.Add<ModePanel>("ModePanel");

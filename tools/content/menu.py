@@ -70,6 +70,9 @@ def main_menu_panel():
         button("Play", "PLAY", p, "PlayClick", (0.5, 0.42), (0, 0), (520, 160), GREEN, 80),
         button("RateUs", "RATE US", p, "RateUsClick", (0.5, 0.2), (-300, 0), (420, 120)),
         button("MoreGames", "MORE GAMES", p, "MoreGameClick", (0.5, 0.2), (300, 0), (420, 120), BLUE),
+        # Desktop builds only (Quit_Panel hides it on a phone); Escape on the main menu asks to quit.
+        button("Quit", "QUIT", CANVAS + "QuitPanel", "QuitClick", (1, 0), (-200, 110), (260, 110), RED, 48,
+               keys=BACK_KEYS),
         # Hidden until the first poster of another game has arrived.
         obj("Poster", [rect((0, 0), None, (230, 250), (360, 300)), comp("RawImage"),
                        comp("Button", onClick=[on(p, "PosterClick")])], active=False),
@@ -84,6 +87,15 @@ def marketing_panel():
                        comp("Button", onClick=[on(p, "PosterClick")])]),
         button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED, keys=BACK_KEYS),
     ], rawImage=p + "/Box/Poster")
+
+
+def quit_panel():
+    p = CANVAS + "QuitPanel"
+    return overlay_panel("QuitPanel", "Quit_Panel", [
+        text("Text", "Quit Trailhaul?", (0.5, 0.5), (0, 80), (900, 200), 64),
+        button("Yes", "QUIT", p, "YesClick", (0.5, 0), (160, 110), (300, 110), RED),
+        button("No", "STAY", p, "NoClick", (0.5, 0), (-160, 110), (300, 110), GREEN, keys=BACK_KEYS),
+    ], size=(1000, 600), quitBt=CANVAS + "MainMenuPanel/Box/Quit")
 
 
 def stat_bar(name, label, y):
@@ -244,6 +256,7 @@ def splash_scene():
             marketing_panel(),
             message_panel(),
             rate_panel(),
+            quit_panel(),
         ]),
     ]}
 
