@@ -47,12 +47,12 @@ void Input::SetGamepadAxis(GamepadAxis axis, float value) {
 }
 
 void Input::SetKey(Key key, bool held) {
-    if (held && !keys_[size_t(key)]) queuedPresses_[size_t(key)] = true;
+    if (held && !keys_[size_t(key)]) ++queuedPresses_[size_t(key)];
     keys_[size_t(key)] = held;
 }
 
 void Input::SetGamepadButton(GamepadButton button, bool held) {
-    if (held && !buttons_[size_t(button)]) queuedButtonPresses_[size_t(button)] = true;
+    if (held && !buttons_[size_t(button)]) ++queuedButtonPresses_[size_t(button)];
     buttons_[size_t(button)] = held;
 }
 

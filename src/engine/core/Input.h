@@ -117,8 +117,10 @@ public:
 
     void SetKey(Key key, bool held);
     bool keyHeld(Key key) const { return keys_[size_t(key)]; }
-    // Whether the key went down between the last two BeginFrames; a held key repeats nothing.
-    bool keyPressed(Key key) const { return framePresses_[size_t(key)]; }
+    // How often the key went down between the last two BeginFrames (quick taps can come
+    // several to a frame); a held key repeats nothing.
+    int keyPresses(Key key) const { return framePresses_[size_t(key)]; }
+    bool keyPressed(Key key) const { return keyPresses(key) > 0; }
     // The key of a name as it is written in scene files: "Escape", "P", "Enter"; false if none.
     static bool KeyNamed(std::string_view name, Key& key);
 
@@ -127,7 +129,8 @@ public:
     float gamepadAxis(GamepadAxis axis) const { return axes_[size_t(axis)]; }
     void SetGamepadButton(GamepadButton button, bool held);
     bool gamepadButton(GamepadButton button) const { return buttons_[size_t(button)]; }
-    bool gamepadButtonPressed(GamepadButton button) const { return frameButtonPresses_[size_t(button)]; }
+    int gamepadButtonPresses(GamepadButton button) const { return frameButtonPresses_[size_t(button)]; }
+    bool gamepadButtonPressed(GamepadButton button) const { return gamepadButtonPresses(button) > 0; }
     // "South", "East", "Start"...: the names of GamepadButton; false if none.
     static bool GamepadButtonNamed(std::string_view name, GamepadButton& button);
 
@@ -148,10 +151,10 @@ private:
     std::array<bool, size_t(Key::Count)> keys_{};
     std::array<float, size_t(GamepadAxis::Count)> axes_{};
     std::array<bool, size_t(GamepadButton::Count)> buttons_{};
-    std::array<bool, size_t(Key::Count)> queuedPresses_{};
-    std::array<bool, size_t(Key::Count)> framePresses_{};
-    std::array<bool, size_t(GamepadButton::Count)> queuedButtonPresses_{};
-    std::array<bool, size_t(GamepadButton::Count)> frameButtonPresses_{};
+    std::array<int, size_t(Key::Count)> queuedPresses_{};
+    std::array<int, size_t(Key::Count)> framePresses_{};
+    std::array<int, size_t(GamepadButton::Count)> queuedButtonPresses_{};
+    std::array<int, size_t(GamepadButton::Count)> frameButtonPresses_{};
     Vector3 acceleration_{};
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace th {
 namespace {
@@ -80,15 +81,18 @@ void UiNavigator::Input() {
     Shortcuts();
     if (!allowed()) return;
     const th::Input& in = ui_.input();
-    auto pressed = [&](Key key, GamepadButton pad) {
-        return in.keyPressed(key) || in.gamepadButtonPressed(pad);
+    auto presses = [&](Key key, GamepadButton pad) {
+        return in.keyPresses(key) + in.gamepadButtonPresses(pad);
     };
-    if (in.keyPressed(Key::Tab)) MoveFocus(in.keyHeld(Key::LeftShift) ? Move::Previous : Move::Next);
-    if (pressed(Key::Up, GamepadButton::DPadUp)) MoveFocus(Move::Up);
-    if (pressed(Key::Down, GamepadButton::DPadDown)) MoveFocus(Move::Down);
-    if (pressed(Key::Left, GamepadButton::DPadLeft)) MoveFocus(Move::Left);
-    if (pressed(Key::Right, GamepadButton::DPadRight)) MoveFocus(Move::Right);
-    if (pressed(Key::Enter, GamepadButton::South))
+    for (int i = in.keyPresses(Key::Tab); i > 0; --i)
+        MoveFocus(in.keyHeld(Key::LeftShift) ? Move::Previous : Move::Next);
+    for (auto [key, pad, move] : {std::tuple{Key::Up, GamepadButton::DPadUp, Move::Up},
+                                  std::tuple{Key::Down, GamepadButton::DPadDown, Move::Down},
+                                  std::tuple{Key::Left, GamepadButton::DPadLeft, Move::Left},
+                                  std::tuple{Key::Right, GamepadButton::DPadRight, Move::Right}})
+        for (int i = presses(key, pad); i > 0; --i)
+            MoveFocus(move);
+    if (presses(Key::Enter, GamepadButton::South) > 0)
         if (Selectable* s = focused()) {
             Vector2 centre = *CentreOf(*s);
             s->OnPointerClick({0, centre, centre, {}});

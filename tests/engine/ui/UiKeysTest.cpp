@@ -124,6 +124,16 @@ TEST_F(UiKeys, TabAndArrowsMoveTheFocusOverReachableButtonsAndEnterPressesIt) {
     EXPECT_FLOAT_EQ(items.back().rect.x, back.x + back.width);
 }
 
+TEST_F(UiKeys, TapsQuickerThanAFrameEachCount) {
+    Open(Layout(false));
+    for (int i = 0; i < 3; ++i) {
+        input.SetKey(Key::Tab, true);
+        input.SetKey(Key::Tab, false);
+    }
+    engine->Step(1.0 / 60);
+    EXPECT_EQ(Focused(), "Back") << "A, D, Back";
+}
+
 TEST_F(UiKeys, EnterDoesNotPressAFocusThatCanNoLongerBeReached) {
     Open(Layout(false));
     TakeTrace();
