@@ -1,5 +1,5 @@
-// Desktop keys in a mission: Escape or P pause and resume through the pause panel's buttons, R
-// restarts from a panel that shows Restart, and the focus keys wait while the player drives.
+// Desktop keys in a mission: Escape, P or the pad's Start pause and resume through the pause panel's buttons,
+// R restarts from a panel that shows Restart, and the focus keys wait while the player drives.
 
 #include "ShippedGameTest.h"
 
@@ -8,6 +8,9 @@
 #include "engine/ui/UiNavigator.h"
 #include "game/gameplay/GameManager.h"
 #include "game/state/PrefKeys.h"
+
+#include <functional>
+#include <utility>
 
 namespace th::test {
 namespace {
@@ -26,27 +29,38 @@ protected:
         runtime->input.SetKey(key, false);
         Step();
     }
+    void Tap(GamepadButton button) {
+        runtime->input.SetGamepadButton(button, true);
+        runtime->input.SetGamepadButton(button, false);
+        Step();
+    }
     std::string Focused() {
         Selectable* s = runtime->navigator.focused();
         return s ? s->gameObject().name() + "/" + s->transform().parent()->gameObject().name() : "";
     }
 };
 
-TEST_F(MissionKeysTest, EscapeAndPPauseAndResumeAndLeavingEarlyCancelsTheFreeze) {
-    for (Key key : {Key::Escape, Key::P}) {
-        Tap(key);
+TEST_F(MissionKeysTest, EscapePAndPadStartPauseAndResumeAndLeavingEarlyCancelsTheFreeze) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [&] { Tap(Key::Escape); }},
+        {"P", [&] { Tap(Key::P); }},
+        {"pad Start", [&] { Tap(GamepadButton::Start); }},
+    };
+    for (const auto& [name, tap] : ways) {
+        SCOPED_TRACE(name);
+        tap();
         Seconds(0.5, 1.0 / 60);
         EXPECT_EQ(Time::TimeScale(), 1) << "the game runs on for 0.7 s";
         Seconds(0.3, 1.0 / 60);
         EXPECT_EQ(Time::TimeScale(), 0) << "then the pause panel stops time";
-        Tap(key);
+        tap();
         EXPECT_EQ(Time::TimeScale(), 1);
         Seconds(1, 1.0 / 60);
         EXPECT_EQ(Time::TimeScale(), 1) << "resumed for good";
 
-        Tap(key);
+        tap();
         Seconds(0.2, 1.0 / 60);
-        Tap(key); // out again before the freeze is due
+        tap(); // out again before the freeze is due
         Seconds(1.5, 1.0 / 60);
         EXPECT_EQ(Time::TimeScale(), 1) << "the pending freeze went with the panel";
     }
