@@ -6,6 +6,7 @@ Runtime::Runtime(EngineOptions options, std::unique_ptr<AudioBackend> backend)
     : engine(std::move(options)), audioBackend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
       audio(*audioBackend) {
     engine.AddSystem(&ui);
+    engine.AddSystem(&navigator);
     engine.AddSystem(&audio);
     engine.AddSystem(&physics);
     engine.AddSystem(&animation);

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
@@ -32,6 +33,7 @@ public:
     Engine engine;
     th::Input input;
     UiSystem ui{input};
+    UiNavigator navigator{ui};
     std::unique_ptr<AudioBackend> audioBackend;
     AudioSystem audio;
     AnimationSystem animation;

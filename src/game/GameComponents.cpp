@@ -18,6 +18,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/gameplay/ScaleView.h"
+#include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
@@ -29,6 +30,7 @@
 #include "game/menu/MissionView.h"
 #include "game/menu/ModePanel.h"
 #include "game/menu/NoInternet_Panel.h"
+#include "game/menu/Quit_Panel.h"
 #include "game/menu/RateUs_Panel.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
@@ -46,6 +48,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<AIContoller>("AIContoller");
     registry.Add<AITrigger>("AITrigger");
     registry.Add<ControlPanel>("ControlPanel");
+    registry.Add<SpeedReadout>("SpeedReadout");
     registry.Add<DestroyGameObject>("DestroyGameObject");
     registry.Add<DrawLines>("DrawLines");
     registry.Add<DriverPoseControl>("DriverPoseControl");
@@ -62,6 +65,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MainMenuPanel>("MainMenuPanel");
     registry.Add<MainPanel>("MainPanel");
     registry.Add<Message_Panel>("Message_Panel");
+    registry.Add<Quit_Panel>("Quit_Panel");
     registry.Add<MissionPanel>("MissionPanel");
     registry.Add<MissionView>("MissionView");
     registry.Add<ModePanel>("ModePanel");

@@ -3,6 +3,7 @@
 """
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
+from ui import BACK_KEYS, PAUSE_KEYS, RESUME_KEYS, RESTART_KEYS
 import bikes
 import cargo
 import missions
@@ -26,7 +27,12 @@ def hud():
                             steeringWheel="Canvas/HUD/Wheel", tilt="Canvas/HUD/Tilt")], [
         image("Timer", (0, 0, 0, 0.45), (0.5, 1), (0, -70), (300, 100), sprite="ui/panel", raycast=False,
               children=[text("Text", "00:00", (0.5, 0.5), (0, 0), (300, 100), 64)]),
-        button("Pause", "II", "Canvas/HUD", "PauseClick", (1, 1), (-90, -90), (130, 130)),
+        image("Speed", (0, 0, 0, 0.45), (0.5, 0), (0, 80), (300, 100), sprite="ui/panel", raycast=False,
+              children=[obj("Text", [rect((0.5, 0.5), None, (0, 0), (300, 100)),
+                                     comp("Text", text="0 km/h", fontSize=56, color=[1, 1, 1, 1], alignment=4,
+                                          fontStyle=1, raycastTarget=False),
+                                     comp("SpeedReadout", speedText="Canvas/HUD/Speed/Text")])]),
+        button("Pause", "II", "Canvas/HUD", "PauseClick", (1, 1), (-90, -90), (130, 130), keys=PAUSE_KEYS),
         button("Camera", "CAM", "Canvas/HUD", "CameraClick", (1, 1), (-240, -90), (130, 130),
                color=(0.2, 0.55, 0.95, 1), font_size=40),
         obj("MiniMap", [rect((0, 1), None, (170, -170), (300, 300)), comp("Image", color=[0, 0, 0, 0.35],
@@ -47,8 +53,9 @@ def pause_panel():
     p = "Canvas/PausePanel"
     return panel("PausePanel", p, "PausePanel", [box([
         text("Title", "PAUSED", (0.5, 1), (0, -90), (800, 120), 90),
-        button("Resume", "RESUME", p, "ResumeClick", (0.5, 0.5), (0, 120), (480, 120), (0.3, 0.75, 0.3, 1)),
-        button("Restart", "RESTART", p, "RestartClick", (0.5, 0.5), (0, -20), (480, 120)),
+        button("Resume", "RESUME", p, "ResumeClick", (0.5, 0.5), (0, 120), (480, 120), (0.3, 0.75, 0.3, 1),
+               keys=RESUME_KEYS),
+        button("Restart", "RESTART", p, "RestartClick", (0.5, 0.5), (0, -20), (480, 120), keys=RESTART_KEYS),
         button("Home", "HOME", p, "HomeClick", (0.5, 0.5), (0, -160), (480, 120)),
         button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), (0.85, 0.25, 0.2, 1)),
     ])])
@@ -63,7 +70,7 @@ def complete_panel():
         button("DoubleCoins", "2X COINS", p, "DoubleCoinsClick", (0.5, 0.5), (0, -60), (480, 110),
                (0.95, 0.35, 0.6, 1)),
         button("Home", "HOME", p, "HomeClick", (0.5, 0), (-330, 100), (280, 110)),
-        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110)),
+        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS),
         button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1)),
     ])], earning=p + "/Box/Earning", time=p + "/Box/Time", rewardBt=p + "/Box/DoubleCoins", nextBt=p + "/Box/Next")
 
@@ -76,9 +83,9 @@ def failed_panel():
         text("Earning", "$ 0", (0.5, 0.5), (0, 60), (800, 90), 70),
         button("Resume", "CONTINUE", p, "ResumeClick", (0.5, 0.5), (0, -60), (480, 110), (0.95, 0.35, 0.6, 1)),
         button("Home", "HOME", p, "HomeClick", (0.5, 0), (-330, 100), (280, 110)),
-        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110)),
+        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS),
         button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1)),
-        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), (0.85, 0.25, 0.2, 1)),
+        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), (0.85, 0.25, 0.2, 1), keys=BACK_KEYS),
     ])], earning=p + "/Box/Earning", time=p + "/Box/Time", nextBt=p + "/Box/Next", rewardBt=p + "/Box/Resume")
 
 
@@ -86,7 +93,7 @@ def message_panel():
     p = "Canvas/MessagePanel"
     return panel("MessagePanel", p, "Message_Panel", [box([
         text("Text", "", (0.5, 0.5), (0, 60), (900, 300), 56, bold=False),
-        button("Close", "OK", p, "CloseClick", (0.5, 0), (0, 110), (320, 110)),
+        button("Close", "OK", p, "CloseClick", (0.5, 0), (0, 110), (320, 110), keys=BACK_KEYS),
     ], size=(1000, 600))], msgText=p + "/Box/Text")
 
 
@@ -95,7 +102,7 @@ def rate_panel():
     return panel("RatePanel", p, "RateUs_Panel", [box([
         text("Text", "Enjoying the ride? Rate us!", (0.5, 0.5), (0, 80), (900, 200), 60),
         button("Rate", "RATE", p, "RateUsClick", (0.5, 0), (160, 110), (300, 110), (0.3, 0.75, 0.3, 1)),
-        button("Close", "LATER", p, "CloseClick", (0.5, 0), (-160, 110), (300, 110)),
+        button("Close", "LATER", p, "CloseClick", (0.5, 0), (-160, 110), (300, 110), keys=BACK_KEYS),
     ], size=(1000, 600))], anim=p)
 
 

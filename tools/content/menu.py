@@ -6,7 +6,7 @@ bar are laid out open, every other panel closed. Later siblings lie on top: the 
 then the top bar, then the panels that open over everything.
 """
 
-from ui import obj, comp, rect, stretch, canvas, text, image, button, on
+from ui import obj, comp, rect, stretch, canvas, text, image, button, on, BACK_KEYS
 from gameplay import message_panel, rate_panel
 import bikes
 
@@ -70,6 +70,9 @@ def main_menu_panel():
         button("Play", "PLAY", p, "PlayClick", (0.5, 0.42), (0, 0), (520, 160), GREEN, 80),
         button("RateUs", "RATE US", p, "RateUsClick", (0.5, 0.2), (-300, 0), (420, 120)),
         button("MoreGames", "MORE GAMES", p, "MoreGameClick", (0.5, 0.2), (300, 0), (420, 120), BLUE),
+        # Desktop builds only (Quit_Panel hides it on a phone); Escape on the main menu asks to quit.
+        button("Quit", "QUIT", CANVAS + "QuitPanel", "QuitClick", (1, 0), (-200, 110), (260, 110), RED, 48,
+               keys=BACK_KEYS),
         # Hidden until the first poster of another game has arrived.
         obj("Poster", [rect((0, 0), None, (230, 250), (360, 300)), comp("RawImage"),
                        comp("Button", onClick=[on(p, "PosterClick")])], active=False),
@@ -82,8 +85,17 @@ def marketing_panel():
     return overlay_panel("MarketingPanel", "MarketingPanel", [
         obj("Poster", [rect((0.5, 0.5), None, (0, 0), (1000, 660)), comp("RawImage"),
                        comp("Button", onClick=[on(p, "PosterClick")])]),
-        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED),
+        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED, keys=BACK_KEYS),
     ], rawImage=p + "/Box/Poster")
+
+
+def quit_panel():
+    p = CANVAS + "QuitPanel"
+    return overlay_panel("QuitPanel", "Quit_Panel", [
+        text("Text", "Quit Trailhaul?", (0.5, 0.5), (0, 80), (900, 200), 64),
+        button("Yes", "QUIT", p, "YesClick", (0.5, 0), (160, 110), (300, 110), RED),
+        button("No", "STAY", p, "NoClick", (0.5, 0), (-160, 110), (300, 110), GREEN, keys=BACK_KEYS),
+    ], size=(1000, 600), quitBt=CANVAS + "MainMenuPanel/Box/Quit")
 
 
 def stat_bar(name, label, y):
@@ -120,7 +132,7 @@ def garage_panel():
         ]),
         button("Buy", "BUY", p, "BuyClick", (0.8, 0.18), (0, 0), (420, 130), GOLD, 64),
         button("Play", "PLAY", p, "PlayClick", (0.8, 0.18), (0, 0), (420, 130), GREEN, 64),
-        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48),
+        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48, keys=BACK_KEYS),
     ], priceText=box + "/Price/Text", playObj=box + "/Play", buyObj=box + "/Buy", priceObj=box + "/Price",
         quadBikes=[box + "/Bikes/QuadBike_%d" % i for i in range(len(BIKES))],
         price=[b["price"] for b in BIKES],
@@ -135,7 +147,7 @@ def mode_panel():
     return menu_panel("ModePanel", "ModePanel", [
         button("Day", "DAY", p, "DayClick", (0.5, 0.5), (-330, 0), (560, 420), (0.95, 0.7, 0.25, 1), 90),
         button("Night", "NIGHT", p, "NightClick", (0.5, 0.5), (330, 0), (560, 420), (0.2, 0.25, 0.55, 1), 90),
-        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48),
+        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48, keys=BACK_KEYS),
     ])
 
 
@@ -157,7 +169,7 @@ def mission_panel():
         ]),
         button("Left", "<", p, "LeftClick", (0.05, 0.53), (0, 0), (120, 160), BLUE, 80),
         button("Right", ">", p, "RightClick", (0.95, 0.53), (0, 0), (120, 160), BLUE, 80),
-        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48),
+        button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48, keys=BACK_KEYS),
     ], missionView="Menu/MissionView", parent=box + "/Scroll/Content", scrollRect=box + "/Scroll",
         totalMissions=MISSIONS, scrollValue=0.125, entrySpacing=ENTRY_SPACING)
 
@@ -184,7 +196,7 @@ def shop_panel():
         text("Offer", "Watch a video for 100 free coins", (0.5, 0.5), (0, 80), (900, 100), 52, bold=False),
         button("FreeCash", "FREE COINS", p, "FreeCashClick", (0.5, 0.5), (0, -80), (520, 130),
                (0.95, 0.35, 0.6, 1), 60),
-        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED),
+        button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED, keys=BACK_KEYS),
     ])
 
 
@@ -220,7 +232,7 @@ def setting_panel():
             toggle("Arrow", "Arrows", p, "ArrowToggleChange", -80, box + "Controls"),
             toggle("Steering", "Steering wheel", p, "SteeringToggleChange", -180, box + "Controls"),
             toggle("Tilt", "Tilt", p, "TiltToggleChange", -280, box + "Controls"),
-            button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED),
+            button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED, keys=BACK_KEYS),
         ])])
 
 
@@ -244,6 +256,7 @@ def splash_scene():
             marketing_panel(),
             message_panel(),
             rate_panel(),
+            quit_panel(),
         ]),
     ]}
 

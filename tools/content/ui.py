@@ -51,11 +51,20 @@ def on(target, handler, **extra):
     return binding
 
 
+# Desktop keys: what Escape (and the pad's B) does on each panel, and the pause keys.
+BACK_KEYS = {"keys": ["Escape"], "gamepadButtons": ["East"]}
+PAUSE_KEYS = {"keys": ["Escape", "P"], "gamepadButtons": ["Start"]}
+RESUME_KEYS = {"keys": ["Escape", "P"], "gamepadButtons": ["Start", "East"]}
+RESTART_KEYS = {"keys": ["R"]}
+
+
 def button(name, label, target, handler, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 120),
-           color=(0.98, 0.62, 0.1, 1), font_size=52, interactable=True, extra=()):
+           color=(0.98, 0.62, 0.1, 1), font_size=52, interactable=True, extra=(), keys=None):
+    """keys: the KeyShortcut fields that press it (BACK_KEYS...), none by default."""
     return obj(name, [rect(anchor, None, pos, size),
                       comp("Image", color=list(color), sprite="ui/button"),
-                      comp("Button", interactable=interactable, onClick=[on(target, handler)])],
+                      comp("Button", interactable=interactable, onClick=[on(target, handler)])] +
+               ([comp("KeyShortcut", **keys)] if keys else []),
                [text("Label", label, (0, 0), (0, 0), (0, 0), font_size, stretch_to=(1, 1))] if label else [], **dict(extra))
 
 

@@ -9,13 +9,16 @@
 // for the Input it is given, so an app with widgets does not call it itself.
 //
 // Keys, gamepad and tilt are plain states: the platform layer (or a test) sets them as they
-// change and they read back at once, in any phase. Behaviours that read devices themselves
-// (the vehicle's keyboard, gamepad and tilt inputs) find the Input through Current().
+// change and they read back at once, in any phase. A key or pad button going down is also kept
+// as a press, which BeginFrame makes this frame's (so a tap shorter than a frame still counts). Behaviours
+// that read devices themselves (the vehicle's keyboard, gamepad and tilt inputs) find the Input through
+// Current().
 
 #include "engine/core/Math.h"
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace th {
@@ -112,14 +115,24 @@ public:
     bool pointerWentDown() const { return wentDown_; }
     bool pointerWentUp() const { return wentUp_; }
 
-    void SetKey(Key key, bool held) { keys_[size_t(key)] = held; }
+    void SetKey(Key key, bool held);
     bool keyHeld(Key key) const { return keys_[size_t(key)]; }
+    // How often the key went down between the last two BeginFrames (quick taps can come
+    // several to a frame); a held key repeats nothing.
+    int keyPresses(Key key) const { return framePresses_[size_t(key)]; }
+    bool keyPressed(Key key) const { return keyPresses(key) > 0; }
+    // The key of a name as it is written in scene files: "Escape", "P", "Enter"; false if none.
+    static bool KeyNamed(std::string_view name, Key& key);
 
     // Values are clamped to their range; a disconnected pad reads all zero.
     void SetGamepadAxis(GamepadAxis axis, float value);
     float gamepadAxis(GamepadAxis axis) const { return axes_[size_t(axis)]; }
-    void SetGamepadButton(GamepadButton button, bool held) { buttons_[size_t(button)] = held; }
+    void SetGamepadButton(GamepadButton button, bool held);
     bool gamepadButton(GamepadButton button) const { return buttons_[size_t(button)]; }
+    int gamepadButtonPresses(GamepadButton button) const { return frameButtonPresses_[size_t(button)]; }
+    bool gamepadButtonPressed(GamepadButton button) const { return gamepadButtonPresses(button) > 0; }
+    // "South", "East", "Start"...: the names of GamepadButton; false if none.
+    static bool GamepadButtonNamed(std::string_view name, GamepadButton& button);
 
     // The acceleration the device feels, in g, in the screen's axes: x towards the right edge,
     // y towards the top edge, z out of the screen towards the player. Upright in front of the
@@ -138,6 +151,10 @@ private:
     std::array<bool, size_t(Key::Count)> keys_{};
     std::array<float, size_t(GamepadAxis::Count)> axes_{};
     std::array<bool, size_t(GamepadButton::Count)> buttons_{};
+    std::array<int, size_t(Key::Count)> queuedPresses_{};
+    std::array<int, size_t(Key::Count)> framePresses_{};
+    std::array<int, size_t(GamepadButton::Count)> queuedButtonPresses_{};
+    std::array<int, size_t(GamepadButton::Count)> frameButtonPresses_{};
     Vector3 acceleration_{};
 };
 

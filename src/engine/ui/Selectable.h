@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
+#include <vector>
+
 namespace th {
 
 class Graphic;
@@ -15,6 +17,11 @@ class Selectable : public Behaviour, public PointerHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
+
+    Selectable();
+    ~Selectable() override;
+    // Every selectable that exists, in the order they were made.
+    static const std::vector<Selectable*>& All();
 
     // interactable, and allowed by every canvas group above.
     bool IsInteractable() const;

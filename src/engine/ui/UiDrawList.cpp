@@ -8,6 +8,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiNavigator.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -75,6 +76,8 @@ private:
             // Widgets and panels get the rounded look of a phone game; a plain colour fill
             // (a backdrop, a dimmer) stays square.
             if (!image->sprite.empty()) item.cornerRadius = std::min(rect.width, rect.height) * 0.22f;
+            Quaternion q = object.transform().localRotation();
+            item.rotation = 2 * std::atan2(q.z, q.w) * kRadToDeg;
         } else if (auto* text = dynamic_cast<const Text*>(&g)) {
             if (text->text.empty()) return;
             item.kind = UiDrawKind::Text;
@@ -94,6 +97,27 @@ private:
 
     std::vector<UiDrawItem>& out_;
 };
+
+// A frame around the widget that keys act on, over everything but a drop-down list.
+void AddFocusOutline(std::vector<UiDrawItem>& out, Rect whole) {
+    UiNavigator* navigator = UiNavigator::Current();
+    Selectable* focused = navigator ? navigator->focused() : nullptr;
+    const auto* rect = focused ? focused->gameObject().GetComponent<UiRect>() : nullptr;
+    if (!rect) return;
+    Rect r = rect->ScreenRect();
+    constexpr float kWidth = 6;
+    const Rect sides[] = {{r.x - kWidth, r.y - kWidth, r.width + 2 * kWidth, kWidth},
+                          {r.x - kWidth, r.y + r.height, r.width + 2 * kWidth, kWidth},
+                          {r.x - kWidth, r.y, kWidth, r.height},
+                          {r.x + r.width, r.y, kWidth, r.height}};
+    for (const Rect& side : sides) {
+        UiDrawItem item;
+        item.rect = side;
+        item.clip = whole;
+        item.color = Color{1, 0.92f, 0.2f, 1};
+        out.push_back(item);
+    }
+}
 
 void AddDropdownList(std::vector<UiDrawItem>& out, Vector2 screen) {
     Dropdown* open = Dropdown::Expanded();
@@ -130,6 +154,7 @@ std::vector<UiDrawItem> BuildUiDrawList(Vector2 screenSize) {
         GameObject& root = canvas->gameObject();
         builder.Walk(root, UiFrame::Of(root, screenSize), whole);
     }
+    AddFocusOutline(out, whole);
     AddDropdownList(out, screenSize);
     if (Overlay()) Overlay()(out, screenSize);
     return out;

@@ -8,7 +8,8 @@
 // Graphics that are fully transparent or under an inactive object are left out. A graphic on
 // a widget that does not respond to the pointer (a button that is not interactable, or under
 // a group that is not) is marked greyed. A RectMask clips what is below it (clip). An open
-// drop-down's list comes last, over every canvas.
+// drop-down's list comes last, over every canvas; the keyboard focus (UiNavigator) is outlined
+// just below it.
 
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,9 @@ struct UiDrawItem {
     float fillAmount = 1;
     // Draws as a rounded panel when the sprite has no file (0 for square corners, pixels).
     float cornerRadius = 0;
+    // Degrees counter-clockwise on screen about the rectangle's centre: the turn of the image's
+    // own object about Z (an on-screen steering wheel). Layout and clicks ignore it.
+    float rotation = 0;
 
     // Text
     std::string text;

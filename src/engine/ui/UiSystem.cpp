@@ -22,17 +22,17 @@ template <class Wants> Behaviour* NearestHandler(GameObject* from, Wants wants) 
     return nullptr;
 }
 
-Behaviour* PressTargetAt(Vector2 p) {
-    Graphic* hit = RaycastUi(p);
-    return hit ? NearestHandler(&hit->gameObject(), [](const PointerHandler& h) { return h.takesPress(); })
-               : nullptr;
-}
-
 PointerHandler* HandlerOf(const Ref<Behaviour>& target) {
     return dynamic_cast<PointerHandler*>(target.Get());
 }
 
 } // namespace
+
+Behaviour* UiSystem::PressTargetAt(Vector2 p) {
+    Graphic* hit = RaycastUi(p);
+    return hit ? NearestHandler(&hit->gameObject(), [](const PointerHandler& h) { return h.takesPress(); })
+               : nullptr;
+}
 
 UiSystem::~UiSystem() {
     if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);

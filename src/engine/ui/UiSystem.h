@@ -50,6 +50,9 @@ public:
     th::Input& input() { return input_; }
     // Null (the default) for no cover.
     void SetCover(std::function<bool()> covered) { covered_ = std::move(covered); }
+    bool Covered() const { return covered_ && covered_(); }
+    // The widget a press at this screen point would go to, null for none.
+    static Behaviour* PressTargetAt(Vector2 position);
 
     void Input() override;
     void SceneSwitched() override { presses_.clear(); }
@@ -67,7 +70,6 @@ private:
 
     // Ends a press without a click: a second down on a pointer whose release was lost.
     void Cancel(int pointerId);
-    bool Covered() const { return covered_ && covered_(); }
 
     th::Input& input_;
     std::map<int, Press> presses_;

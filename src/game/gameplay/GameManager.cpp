@@ -3,18 +3,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiNavigator.h"
 #include "game/gameplay/AIContoller.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/LevelFailedPanel.h"
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
+#include "game/menu/BGSound.h"
 #include "game/menu/Message_Panel.h"
 #include "game/menu/RateUs_Panel.h"
-#include "game/menu/BGSound.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/StoredController.h"
 
 #include <algorithm>
 #include <string>
@@ -55,6 +58,12 @@ int GameManager::PlayedMission() {
 void GameManager::Awake() {
     currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
     Manager = this;
+    // A mission entered straight from the command line has not passed the menu, which applies
+    // the stored control type.
+    if (std::optional<vehicle::MobileController> stored = StoredController())
+        vehicle::VehicleSettings::Instance()->mobileController = *stored;
+    if (UiNavigator* navigator = UiNavigator::Current())
+        navigator->SetAllowed([manager = Ref<GameManager>(this)] { return !manager || !manager->Driving(); });
     for (int i = 0; playerPositionsParent && i < playerPositionsParent->childCount(); ++i)
         playerPositions_.push_back(playerPositionsParent->GetChild(i));
     for (int i = 0; finishPointPositionsParent && i < finishPointPositionsParent->childCount(); ++i)
@@ -116,6 +125,14 @@ void GameManager::LoadCargo() {
     // Each item's Cargo behaviour gives it the trailer's motion as it wakes.
     trollyItems = Instantiate(Resources::Load("LevelItems/Level " + std::to_string(currentLevel) + " Items"),
                               &player->attachedTrailer()->transform());
+}
+
+void GameManager::OnDestroy() {
+    if (UiNavigator* navigator = UiNavigator::Current()) navigator->SetAllowed(nullptr);
+}
+
+bool GameManager::Driving() const {
+    return !isGameOver && Time::TimeScale() > 0;
 }
 
 void GameManager::GameOver(bool isCompleted, Transform* child) {

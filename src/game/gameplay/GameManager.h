@@ -53,6 +53,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    // Whether the player drives now: the mission runs and time is not stopped by the pause
+    // panel or a video. The arrows steer then, so they move no keyboard focus.
+    bool Driving() const;
     // Ends the mission once: freezes the bike and its trailer and raises Completed or Failed.
     // A given child (a fallen cargo item) is moved under this controller even when over.
     void GameOver(bool isCompleted, Transform* child);

@@ -6,6 +6,7 @@
 #include "game/menu/BGSound.h"
 #include "game/menu/ClickSound.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/StoredController.h"
 
 namespace th {
 
@@ -19,21 +20,13 @@ vehicle::VehicleSettings& SettingPanel::VehicleSettings() {
 void SettingPanel::Awake() {
     for (Ref<Toggle>* t : {&arrowToggle, &steeringToggle, &tiltToggle})
         if (*t) (*t)->SetIsOn(false);
-    switch (Prefs::GetInt(keys::Controller)) {
-    case 0:
-        VehicleSettings().mobileController = MobileController::TouchScreen;
-        if (arrowToggle) arrowToggle->SetIsOn(true);
-        break;
-    case 1:
-        VehicleSettings().mobileController = MobileController::SteeringWheel;
-        if (steeringToggle) steeringToggle->SetIsOn(true);
-        break;
-    case 2:
-        VehicleSettings().mobileController = MobileController::Gyro;
-        if (tiltToggle) tiltToggle->SetIsOn(true);
-        break;
-    default: break; // an unknown value leaves the control type as it was
-    }
+    std::optional<MobileController> stored = StoredController();
+    if (!stored) return;
+    VehicleSettings().mobileController = *stored;
+    Ref<Toggle>& chosen = *stored == MobileController::TouchScreen     ? arrowToggle
+                          : *stored == MobileController::SteeringWheel ? steeringToggle
+                                                                       : tiltToggle;
+    if (chosen) chosen->SetIsOn(true);
 }
 
 void SettingPanel::Start() {

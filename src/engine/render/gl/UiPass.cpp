@@ -124,6 +124,18 @@ void UiPass::DrawImage(ImDrawList& list, const UiDrawItem& item, int height) {
         list.PathFillConvex(ToU32(colour));
         return;
     }
+    if (texture && std::fabs(item.rotation) > 0.01f) {
+        // Corners turned about the centre in the y-up space of the layout, then flipped.
+        float turn = item.rotation * kDegToRad, c = std::cos(turn), s = std::sin(turn);
+        Vector2 centre = r.center(), half = r.size() * 0.5f;
+        auto corner = [&](float x, float y) {
+            Vector2 p{centre.x + x * half.x * c - y * half.y * s, centre.y + x * half.x * s + y * half.y * c};
+            return ImVec2{p.x, float(height) - p.y};
+        };
+        list.AddImageQuad(ImTextureID(intptr_t(texture)), corner(-1, 1), corner(1, 1), corner(1, -1),
+                          corner(-1, -1), {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, ToU32(colour));
+        return;
+    }
     if (texture) {
         list.AddImage(ImTextureID(intptr_t(texture)), a, b, {u0, v0}, {u1, v1}, ToU32(colour));
         return;
