@@ -185,7 +185,7 @@ def marker_spots(m):
 def route_markers(m):
     """Glowing chevrons lying just above the track and pointing the way: the route as the rider
     sees it, by day and by night. Only looks: no collider, so the ride is the same without them."""
-    arm, spread, lift = 1.4, 35.0, 0.15
+    arm, spread, lift = 2.2, 40.0, 0.15
     out = []
     for j, k in enumerate(marker_spots(m)):
         tip, yaw, pitch = m.point(k), m.heading(k), m.pitch(k)
@@ -193,7 +193,7 @@ def route_markers(m):
         for side in (-1, 1):
             a = math.radians(yaw + side * spread)
             centre = [tip[0] - math.sin(a) * arm / 2, tip[1] + lift, tip[2] - math.cos(a) * arm / 2]
-            arms.append(obj("Arm %d" % (side + 1 >> 1), [comp("MeshRenderer", shape=0, size=[0.28, 0.05, arm],
+            arms.append(obj("Arm %d" % (side + 1 >> 1), [comp("MeshRenderer", shape=0, size=[0.45, 0.05, arm],
                                                               color=MARKER_COLOR, roughness=0.6, emissive=0.85)],
                             position=[round(v, 3) for v in centre],
                             rotation=[round(-math.degrees(pitch), 2), round(yaw + side * spread, 2), 0]))

@@ -83,8 +83,8 @@ void MiniMap::Collect() {
     if (float length = forward.Length(); length > 1e-3f) {
         forward = forward * (1 / length);
         float metres = markerSize / (mapWidth / viewSize); // a marker's size, in world metres
-        Add(MarkerKind::Heading, centre + forward * (metres * 0.75f));
-        Add(MarkerKind::Heading, centre + forward * (metres * 1.2f));
+        Add(MarkerKind::Heading, centre + forward * (metres * 0.9f));
+        Add(MarkerKind::Heading, centre + forward * (metres * 1.5f));
     }
     Add(MarkerKind::Target, centre);
 }
@@ -127,9 +127,9 @@ void MiniMap::Lay() {
             continue;
         }
         const Marker& m = markers_[i];
-        float size = m.kind == MarkerKind::Road      ? markerSize * 0.3f
+        float size = m.kind == MarkerKind::Road      ? markerSize * 0.35f
                      : m.kind == MarkerKind::Route   ? markerSize * 0.5f
-                     : m.kind == MarkerKind::Heading ? markerSize * 0.4f
+                     : m.kind == MarkerKind::Heading ? markerSize * 0.5f
                      : m.kind == MarkerKind::Finish  ? markerSize * 1.5f
                                                      : markerSize;
         w.rect->anchoredPosition = {m.map.x, m.map.y};
