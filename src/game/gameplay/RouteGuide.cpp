@@ -64,8 +64,15 @@ void RouteGuide::LateUpdate() {
     // whole route counts.
     if (progress_ < 0 || offRouteAt(progress_) > kProgressWindow / 2) progress_ = route->Progress(at);
     left_ = route->length() - progress_;
-    float offRoute = offRouteAt(progress_);
     Vector3 along = Flat(route->PointAt(progress_ + 2) - route->PointAt(progress_ - 2));
+    float offRoute = offRouteAt(progress_);
+    if (progress_ <= 0) {
+        // Behind the start, on the track the route begins on, is not off the route: there only
+        // the distance across the route's line counts.
+        Vector3 back = at - route->PointAt(0);
+        back.y = 0;
+        offRoute = (back - along * Vector3::Dot(back, along)).Length();
+    }
     Vector3 facing = Flat(bike->transform().forward());
     float angle =
         std::acos(std::clamp(Vector3::Dot(along, facing), -1.0f, 1.0f)) * 180 / std::numbers::pi_v<float>;

@@ -81,6 +81,12 @@ TEST_F(RouteGuideTest, CountsDownAlongTheRouteAndHintsWhenTheBikeStrays) {
     EXPECT_EQ(left->text, "200 m");
     EXPECT_EQ(hint->text, "");
 
+    Place({0, 0, -15}, 180); // backed up behind the start, still on its line
+    EXPECT_EQ(left->text, "200 m");
+    EXPECT_EQ(hint->text, "Wrong way") << "not off the track";
+    Place({0, 0, -15}, 0);
+    EXPECT_EQ(hint->text, "");
+
     Place({1, 0, 60}, 0); // a metre to the side, 60 m on
     EXPECT_EQ(left->text, "140 m");
     EXPECT_EQ(hint->text, "");
