@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelFailedPanel.h"
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
+#include "game/gameplay/RouteGuide.h"
 #include "game/gameplay/ScaleView.h"
 #include "game/gameplay/SpeedReadout.h"
 #include "game/gameplay/TrafficConnection.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<LevelFailedPanel>("LevelFailedPanel");
     registry.Add<PausePanel>("PausePanel");
     registry.Add<QuadBike>("QuadBike");
+    registry.Add<RouteGuide>("RouteGuide");
     registry.Add<ScaleView>("ScaleView");
     registry.Add<WeatherSet>("WeatherSet");
     registry.Add<BGSound>("BGSound");

@@ -5,10 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Image.h"
 #include "engine/io/Settings.h"
-#include "game/menu/GaragePanel.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "game/menu/GaragePanel.h"
+#include "packages/traffic/RoadNetwork.h"
 #include "packages/vehicle/VehicleController.h"
 
 #include <algorithm>
@@ -58,7 +59,14 @@ TEST_F(ShippedContentTest, EveryResourceLoads) {
     auto resources = Files("resources");
     ASSERT_FALSE(resources.empty());
     for (auto& path : resources) {
-        if (path == "World/Roads") continue; // the traffic's road network: data, not an object
+        // The road networks (the traffic's roads, the minimap's tracks): data, not objects.
+        if (path == "World/Roads" || path == "World/Tracks") {
+            std::string error;
+            auto network =
+                traffic::RoadNetwork::Load(ShippedContent() + "/resources/" + path + ".json", error);
+            EXPECT_TRUE(network && !network->roads.empty()) << path << ": " << error;
+            continue;
+        }
         LogCapture log;
         EXPECT_TRUE(Resources::Load(path)) << path;
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << path;

@@ -18,6 +18,17 @@ def positions(name, place):
                                for m in missions.all_missions()])
 
 
+def guide():
+    """Way-finding on the HUD: the metres left under the timer, and the wrong-way hint mid-screen."""
+    g = "Canvas/HUD/Guide"
+    return obj("Guide", [stretch(), comp("RouteGuide", miniMap="Canvas/HUD/MiniMap", distanceText=g + "/Distance/Text",
+                                         hintText=g + "/Hint")], [
+        image("Distance", (0, 0, 0, 0.45), (0.5, 1), (0, -165), (260, 70), sprite="ui/panel", raycast=False,
+              children=[text("Text", "", (0.5, 0.5), (0, 0), (260, 70), 44)]),
+        text("Hint", "", (0.5, 0.5), (0, 230), (1200, 130), 88, (1, 0.5, 0.15, 1)),
+    ])
+
+
 def hud():
     pedal = lambda name, kind, sprite, anchor, pos, size=(200, 260): obj(name, [
         rect(anchor, None, pos, size), comp("Image", color=[1, 1, 1, 0.85], sprite=sprite),
@@ -37,7 +48,8 @@ def hud():
                color=(0.2, 0.55, 0.95, 1), font_size=40),
         obj("MiniMap", [rect((0, 1), None, (170, -170), (300, 300)), comp("Image", color=[0, 0, 0, 0.35],
                                                                           raycastTarget=False),
-                        comp("MiniMap")]),
+                        comp("MiniMap", roadFiles=["World/Roads", "World/Tracks"])]),
+        guide(),
         obj("Arrows", [stretch()], [pedal("Left", 2, "ui/left", (0, 0), (150, 170), (220, 220)),
                                     pedal("Right", 3, "ui/right", (0, 0), (400, 170), (220, 220))]),
         obj("Wheel", [rect((0, 0), None, (280, 260), (380, 380)), comp("Image", color=[1, 1, 1, 0.8],

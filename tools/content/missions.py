@@ -156,10 +156,55 @@ def ramps(m):
     return out
 
 
+MARKER_EVERY = 10  # centreline points (20 m) between the route's chevrons
+BEND_EVERY = 5  # and on a sharp bend (10 m)
+SHARP_BEND = 20.0  # degrees the route turns over 10 m either side
+MARKER_COLOR = [1.0, 0.72, 0.12, 1]
+
+
+def marker_spots(m):
+    """Centreline positions for the chevrons: clear of the start, the finish box and the obstacles
+    (a chevron on a ramp would float above its slope), closer together on sharp bends."""
+    last = len(m.indices) - 1
+    # What each obstacle covers, in centreline points: a log its own point, a ramp its ~10 m.
+    covered = sorted([(s - 1, s + 1) for s in m.obstacle_spots((m.n + 3) // 5, 0.5)] +
+                     [(s - 2, s + 6) for s in m.obstacle_spots(max(0, (m.n - 4) // 8), 0.25)])
+    spots, k = [], 5
+    while k < last - 5:
+        turn = abs((m.heading(min(last, k + 5)) - m.heading(max(0, k - 5)) + 180) % 360 - 180)
+        for lo, hi in covered:
+            if lo <= k <= hi:  # just before the obstacle, or else just past it
+                k = lo - 1 if lo - 1 > (spots[-1] if spots else 0) + 2 else hi + 1
+        spots.append(k)
+        k += BEND_EVERY if turn > SHARP_BEND else MARKER_EVERY
+    if spots and last - 6 - spots[-1] >= BEND_EVERY:  # one more as the finish comes up
+        spots.append(last - 6)
+    return spots
+
+
+def route_markers(m):
+    """Glowing chevrons lying just above the track and pointing the way: the route as the rider
+    sees it, by day and by night. Only looks: no collider, so the ride is the same without them."""
+    arm, spread, lift = 2.2, 40.0, 0.15
+    out = []
+    for j, k in enumerate(marker_spots(m)):
+        tip, yaw, pitch = m.point(k), m.heading(k), m.pitch(k)
+        arms = []
+        for side in (-1, 1):
+            a = math.radians(yaw + side * spread)
+            centre = [tip[0] - math.sin(a) * arm / 2, tip[1] + lift, tip[2] - math.cos(a) * arm / 2]
+            arms.append(obj("Arm %d" % (side + 1 >> 1), [comp("MeshRenderer", shape=0, size=[0.45, 0.05, arm],
+                                                              color=MARKER_COLOR, roughness=0.6, emissive=0.85)],
+                            position=[round(v, 3) for v in centre],
+                            rotation=[round(-math.degrees(pitch), 2), round(yaw + side * spread, 2), 0]))
+        out.append(obj("Chevron %d" % j, children=arms))
+    return obj("Route Markers", children=out)
+
+
 def mission_resource(m):
-    """"LevelMode/Level_n": the route's waypoints and the mission's own obstacles."""
+    """"LevelMode/Level_n": the route's waypoints, the chevrons that mark it and the mission's own obstacles."""
     route = obj("Route", [comp("Route")], [obj(str(i), position=p) for i, p in enumerate(m.waypoints())])
-    return obj("Level_%d" % m.n, children=[route] + bumps(m) + ramps(m))
+    return obj("Level_%d" % m.n, children=[route, route_markers(m)] + bumps(m) + ramps(m))
 
 
 _MISSIONS = None

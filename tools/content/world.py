@@ -246,13 +246,23 @@ class World:
         return river_distance(x, z) > RIVER_BANK + 3
 
 
+def _thinned(world, path):
+    pts = world.points3(path)
+    return pts[::4] + ([] if path.loop or len(pts) % 4 == 1 else [pts[-1]])  # 8 m apart
+
+
 def roads_json(world):
     """content/resources/World/Roads.json: where the traffic drives and walks, in world metres."""
-    def thinned(path):
-        pts = world.points3(path)
-        return pts[::4] + ([] if path.loop or len(pts) % 4 == 1 else [pts[-1]])  # 8 m apart
-    return {"roads": [{"name": r.name, "points": thinned(r), "loop": r.loop, "width": r.width} for r in world.roads],
-            "footpaths": [{"name": f.name, "points": thinned(f), "loop": f.loop} for f in world.footpaths]}
+    return {"roads": [{"name": r.name, "points": _thinned(world, r), "loop": r.loop, "width": r.width}
+                      for r in world.roads],
+            "footpaths": [{"name": f.name, "points": _thinned(world, f), "loop": f.loop} for f in world.footpaths]}
+
+
+def tracks_json(world):
+    """content/resources/World/Tracks.json: the dirt tracks in the road network's shape, for the minimap."""
+    return {"roads": [{"name": t.name, "points": _thinned(world, t), "loop": t.loop, "width": t.width}
+                      for t in world.tracks],
+            "footpaths": []}
 
 
 # ---- what the map looks like: strips on the ground, bridges, water, trees, rocks, fences, farm ----
@@ -485,4 +495,5 @@ def world():
 def files():
     w = world()
     return [("heightmaps/World.json", w.land.as_json()), ("resources/World/Roads.json", roads_json(w)),
+            ("resources/World/Tracks.json", tracks_json(w)),
             ("resources/World/Map.json", map_prefab(w))]

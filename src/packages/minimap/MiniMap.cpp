@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "packages/traffic/RoadNetwork.h"
 #include "packages/traffic/TrafficAgent.h"
 #include "packages/vehicle/Route.h"
 
@@ -37,9 +39,31 @@ void MiniMap::Add(MarkerKind kind, Vector3 world) {
     markers_.push_back({kind, world, map});
 }
 
+void MiniMap::LoadRoads() {
+    roadsLoaded_ = true;
+    for (const std::string& name : roadFiles) {
+        std::string error;
+        auto network = traffic::RoadNetwork::Load(
+            Engine::Current().contentDir() + "/resources/" + name + ".json", error);
+        if (!network) {
+            Log::Warning("MiniMap: " + error + "; the map is drawn without these roads");
+            continue;
+        }
+        for (const traffic::TrafficPath& road : network->roads)
+            for (float d = 0; d < road.length(); d += std::max(0.5f, roadSpacing))
+                roadPoints_.push_back(road.Sample(d).position);
+    }
+}
+
 void MiniMap::Collect() {
     markers_.clear();
     if (!target_) return;
+    if (!roadsLoaded_) LoadRoads();
+    Vector3 centre = target_->transform().position();
+    // Most of the roads are far off: a cheap test in metres before the conversion.
+    float reach = viewSize * 0.75f;
+    for (Vector3 p : roadPoints_)
+        if (std::fabs(p.x - centre.x) < reach && std::fabs(p.z - centre.z) < reach) Add(MarkerKind::Road, p);
     if (const vehicle::Route* route = vehicle::Route::Current(); route && route->points().size() > 1) {
         float length = route->length();
         for (float d = 0; d < length; d += std::max(0.5f, routeSpacing))
@@ -53,11 +77,22 @@ void MiniMap::Collect() {
     for (const traffic::TrafficAgent* agent : traffic::TrafficAgent::All())
         Add(agent->gameObject().CompareTag(humanTag) ? MarkerKind::Human : MarkerKind::Vehicle,
             agent->transform().position());
-    Add(MarkerKind::Target, target_->transform().position());
+    // The nose: flat on the ground, so it turns with the bike's heading and not its pitch.
+    Vector3 forward = target_->transform().forward();
+    forward.y = 0;
+    if (float length = forward.Length(); length > 1e-3f) {
+        forward = forward * (1 / length);
+        float metres = markerSize / (mapWidth / viewSize); // a marker's size, in world metres
+        Add(MarkerKind::Heading, centre + forward * (metres * 0.9f));
+        Add(MarkerKind::Heading, centre + forward * (metres * 1.5f));
+    }
+    Add(MarkerKind::Target, centre);
 }
 
 Color MiniMap::ColorOf(MarkerKind kind) const {
     switch (kind) {
+    case MarkerKind::Road:
+        return roadColor;
     case MarkerKind::Route:
         return routeColor;
     case MarkerKind::Finish:
@@ -67,6 +102,7 @@ Color MiniMap::ColorOf(MarkerKind kind) const {
     case MarkerKind::Human:
         return humanColor;
     case MarkerKind::Target:
+    case MarkerKind::Heading:
         break;
     }
     return targetColor;
@@ -91,9 +127,11 @@ void MiniMap::Lay() {
             continue;
         }
         const Marker& m = markers_[i];
-        float size = m.kind == MarkerKind::Route    ? markerSize * 0.5f
-                     : m.kind == MarkerKind::Finish ? markerSize * 1.5f
-                                                    : markerSize;
+        float size = m.kind == MarkerKind::Road      ? markerSize * 0.35f
+                     : m.kind == MarkerKind::Route   ? markerSize * 0.5f
+                     : m.kind == MarkerKind::Heading ? markerSize * 0.5f
+                     : m.kind == MarkerKind::Finish  ? markerSize * 1.5f
+                                                     : markerSize;
         w.rect->anchoredPosition = {m.map.x, m.map.y};
         w.rect->sizeDelta = {size, size};
         w.image->color = ColorOf(m.kind);
@@ -110,9 +148,12 @@ void MiniMap::Reflect(Fields& f) {
     f("mapWidth", mapWidth);
     f("mapHeight", mapHeight);
     f("routeSpacing", routeSpacing);
+    f("roadSpacing", roadSpacing);
+    f("roadFiles", roadFiles);
     f("markerSize", markerSize);
     f("finishTag", finishTag);
     f("humanTag", humanTag);
+    f("roadColor", roadColor);
     f("routeColor", routeColor);
     f("finishColor", finishColor);
     f("vehicleColor", vehicleColor);

@@ -1,10 +1,12 @@
 #pragma once
 // The corner map: a north-up view of the square of viewSize metres around its target (the
-// bike), drawn as marker widgets under its own object: the current route (vehicle::Route) as
-// a line of dots, the finish (the object tagged finishTag), the traffic (traffic agents, by
+// bike), drawn as marker widgets under its own object: the roads and tracks (from the road
+// files, read once) as fine lines of dots, the current route (vehicle::Route) as a line of
+// bigger dots, the finish (the object tagged finishTag), the traffic (traffic agents, by
 // their tag) and the target itself on top, at the centre. Where a point lands on the map is
 // the game's formula, handed in once with SetPositionConversion; markers that land outside
-// the map's mapWidth x mapHeight rectangle are not drawn.
+// the map's mapWidth x mapHeight rectangle are not drawn. A short nose of two dots in front of
+// the target, under its dot, shows which way it faces.
 //
 // The markers are child objects with a UiRect (anchored at the map's centre, so a marker's
 // anchoredPosition is its map position) and an Image (sprite "ui/dot", tinted by kind). They
@@ -25,7 +27,7 @@ namespace th::minimap {
 // (normalised view point, map width, map height) -> position on the map from its centre.
 using PositionConversion = std::function<Vector3(Vector3 viewPoint, float width, float height)>;
 
-enum class MarkerKind { Route, Finish, Vehicle, Human, Target };
+enum class MarkerKind { Road, Route, Finish, Vehicle, Human, Target, Heading };
 
 struct Marker {
     MarkerKind kind;
@@ -41,8 +43,12 @@ public:
     float mapHeight = 300;
     float routeSpacing = 4; // metres between the route's dots
     float markerSize = 18;  // canvas units; route dots are half, the finish half again bigger
+    float roadSpacing = 3;  // metres between the roads' dots
+    // Files in the road network's shape (<content>/resources/<name>.json) whose roads are drawn.
+    std::vector<std::string> roadFiles;
     std::string finishTag = "Finish_Point";
     std::string humanTag = "Human";
+    Color roadColor{0.85f, 0.85f, 0.8f, 0.55f};
     Color routeColor{1, 0.84f, 0.2f, 0.9f};
     Color finishColor{0.25f, 1, 0.35f, 1};
     Color vehicleColor{0.95f, 0.3f, 0.25f, 1};
@@ -66,6 +72,7 @@ private:
         Ref<UiRect> rect;
         Ref<Image> image;
     };
+    void LoadRoads();
     void Collect();
     void Add(MarkerKind kind, Vector3 world);
     void Lay();
@@ -73,6 +80,8 @@ private:
 
     Ref<GameObject> target_;
     Ref<GameObject> finish_;
+    bool roadsLoaded_ = false;
+    std::vector<Vector3> roadPoints_; // the roads' dots in world metres: the roads do not move
     std::vector<Marker> markers_;
     std::vector<Widget> widgets_; // children this map made, reused frame to frame
 };

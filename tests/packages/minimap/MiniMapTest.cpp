@@ -110,7 +110,8 @@ TEST_F(MiniMapTest, TheGamesConversionDecidesAndTheMapFollowsTheBike) {
     EXPECT_EQ(Count(MarkerKind::Route), 0) << "the route is out of view";
     EXPECT_EQ(Count(MarkerKind::Finish), 0);
     EXPECT_TRUE(At(First(MarkerKind::Vehicle).map, 0, 25)) << "now the far car is the near one";
-    EXPECT_EQ(DrawnWidgets().size(), 2u) << "unused markers are not drawn";
+    EXPECT_EQ(DrawnWidgets().size(), 4u)
+        << "unused markers are not drawn: only the car, the bike and its nose";
 }
 
 TEST_F(MiniMapTest, WithoutATargetNothingIsDrawn) {
@@ -118,6 +119,48 @@ TEST_F(MiniMapTest, WithoutATargetNothingIsDrawn) {
     Step();
     EXPECT_TRUE(map->markers().empty());
     EXPECT_TRUE(DrawnWidgets().empty());
+}
+
+TEST_F(MiniMapTest, RoadsFromTheRoadFilesAreDrawnUnderTheRoute) {
+    // An east-west road 10 m south of the bike, and a file that is not there (a warning only).
+    WriteResource("World/Lanes", R"({"roads": [{"name": "Lane", "points": [[2, 0, 40], [302, 0, 40]]}]})");
+    map->roadFiles = {"World/Lanes", "World/Missing"};
+    map->roadSpacing = 5;
+    Step();
+    // 5 m apart within 60 m either side of the bike: x from 42 to 157.
+    EXPECT_EQ(Count(MarkerKind::Road), 24);
+    for (const minimap::Marker& m : map->markers()) {
+        if (m.kind == MarkerKind::Road) {
+            EXPECT_FLOAT_EQ(m.map.y, -25) << "10 m south";
+        }
+    }
+    EXPECT_EQ(map->markers().front().kind, MarkerKind::Road) << "the roads are drawn first";
+
+    engine->activeScene().Find("Bike")->transform().SetPosition({400, 0, 40});
+    Step();
+    EXPECT_EQ(Count(MarkerKind::Road), 0) << "the road ends 100 m west of the bike";
+}
+
+TEST_F(MiniMapTest, TheBikesNosePointsTheWayItFaces) {
+    Transform& bike = engine->activeScene().Find("Bike")->transform();
+    struct Facing {
+        float yaw;
+        Vector2 way; // on the map: x east, y north
+    };
+    for (Facing f : {Facing{0, {0, 1}}, Facing{90, {1, 0}}, Facing{180, {0, -1}}, Facing{270, {-1, 0}}}) {
+        // Nosing down a slope does not shorten or bend the nose.
+        bike.SetRotation(Quaternion::Euler({20, f.yaw, 0}));
+        Step();
+        ASSERT_EQ(Count(MarkerKind::Heading), 2) << f.yaw;
+        for (const minimap::Marker& m : map->markers()) {
+            if (m.kind != MarkerKind::Heading) continue;
+            float length = std::hypot(m.map.x, m.map.y);
+            EXPECT_GT(length, map->markerSize * 0.5f) << f.yaw << ": clear of the bike's dot";
+            EXPECT_NEAR(m.map.x / length, f.way.x, 1e-3f) << f.yaw;
+            EXPECT_NEAR(m.map.y / length, f.way.y, 1e-3f) << f.yaw;
+        }
+    }
+    EXPECT_EQ(map->markers().back().kind, MarkerKind::Target) << "the nose is drawn under the bike's dot";
 }
 
 } // namespace
