@@ -66,7 +66,7 @@ def pause_panel():
     return panel("PausePanel", p, "PausePanel", [box([
         text("Title", "PAUSED", (0.5, 1), (0, -90), (800, 120), 90),
         button("Resume", "RESUME", p, "ResumeClick", (0.5, 0.5), (0, 120), (480, 120), (0.3, 0.75, 0.3, 1),
-               keys=RESUME_KEYS),
+               keys=RESUME_KEYS, focus_first=True),
         button("Restart", "RESTART", p, "RestartClick", (0.5, 0.5), (0, -20), (480, 120), keys=RESTART_KEYS),
         button("Home", "HOME", p, "HomeClick", (0.5, 0.5), (0, -160), (480, 120)),
         button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), (0.85, 0.25, 0.2, 1)),
@@ -83,7 +83,8 @@ def complete_panel():
                (0.95, 0.35, 0.6, 1)),
         button("Home", "HOME", p, "HomeClick", (0.5, 0), (-330, 100), (280, 110)),
         button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS),
-        button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1)),
+        button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1),
+               focus_first=True),
     ])], earning=p + "/Box/Earning", time=p + "/Box/Time", rewardBt=p + "/Box/DoubleCoins", nextBt=p + "/Box/Next")
 
 
@@ -95,7 +96,8 @@ def failed_panel():
         text("Earning", "$ 0", (0.5, 0.5), (0, 60), (800, 90), 70),
         button("Resume", "CONTINUE", p, "ResumeClick", (0.5, 0.5), (0, -60), (480, 110), (0.95, 0.35, 0.6, 1)),
         button("Home", "HOME", p, "HomeClick", (0.5, 0), (-330, 100), (280, 110)),
-        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS),
+        button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS,
+               focus_first=True),
         button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1)),
         button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), (0.85, 0.25, 0.2, 1), keys=BACK_KEYS),
     ])], earning=p + "/Box/Earning", time=p + "/Box/Time", nextBt=p + "/Box/Next", rewardBt=p + "/Box/Resume")

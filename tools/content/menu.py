@@ -67,7 +67,7 @@ def main_menu_panel():
     p = CANVAS + "MainMenuPanel"
     return menu_panel("MainMenuPanel", "MainMenuPanel", [
         text("Logo", "TRAILHAUL", (0.5, 0.7), (0, 0), (1400, 220), 150, GOLD),
-        button("Play", "PLAY", p, "PlayClick", (0.5, 0.42), (0, 0), (520, 160), GREEN, 80),
+        button("Play", "PLAY", p, "PlayClick", (0.5, 0.42), (0, 0), (520, 160), GREEN, 80, focus_first=True),
         button("RateUs", "RATE US", p, "RateUsClick", (0.5, 0.2), (-300, 0), (420, 120)),
         button("MoreGames", "MORE GAMES", p, "MoreGameClick", (0.5, 0.2), (300, 0), (420, 120), BLUE),
         # Desktop builds only (Quit_Panel hides it on a phone); Escape on the main menu asks to quit.
@@ -131,7 +131,7 @@ def garage_panel():
             text("Text", "", (0.5, 0.5), (20, 0), (260, 90), 60, GOLD),
         ]),
         button("Buy", "BUY", p, "BuyClick", (0.8, 0.18), (0, 0), (420, 130), GOLD, 64),
-        button("Play", "PLAY", p, "PlayClick", (0.8, 0.18), (0, 0), (420, 130), GREEN, 64),
+        button("Play", "PLAY", p, "PlayClick", (0.8, 0.18), (0, 0), (420, 130), GREEN, 64, focus_first=True),
         button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48, keys=BACK_KEYS),
     ], priceText=box + "/Price/Text", playObj=box + "/Play", buyObj=box + "/Buy", priceObj=box + "/Price",
         quadBikes=[box + "/Bikes/QuadBike_%d" % i for i in range(len(BIKES))],

@@ -59,11 +59,13 @@ RESTART_KEYS = {"keys": ["R"]}
 
 
 def button(name, label, target, handler, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 120),
-           color=(0.98, 0.62, 0.1, 1), font_size=52, interactable=True, extra=(), keys=None):
-    """keys: the KeyShortcut fields that press it (BACK_KEYS...), none by default."""
+           color=(0.98, 0.62, 0.1, 1), font_size=52, interactable=True, extra=(), keys=None, focus_first=False):
+    """keys: the KeyShortcut fields that press it (BACK_KEYS...), none by default. focus_first: the
+    keyboard focus starts here when its screen opens (the screen's main action)."""
+    focus = {"focusFirst": True} if focus_first else {}
     return obj(name, [rect(anchor, None, pos, size),
                       comp("Image", color=list(color), sprite="ui/button"),
-                      comp("Button", interactable=interactable, onClick=[on(target, handler)])] +
+                      comp("Button", interactable=interactable, onClick=[on(target, handler)], **focus)] +
                ([comp("KeyShortcut", **keys)] if keys else []),
                [text("Label", label, (0, 0), (0, 0), (0, 0), font_size, stretch_to=(1, 1))] if label else [], **dict(extra))
 

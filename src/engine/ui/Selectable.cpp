@@ -38,6 +38,7 @@ void Selectable::Reflect(Fields& f) {
     Behaviour::Reflect(f);
     f("interactable", interactable);
     f("targetGraphic", targetGraphic);
+    f("focusFirst", focusFirst);
 }
 
 } // namespace th

@@ -17,6 +17,8 @@ class Selectable : public Behaviour, public PointerHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
+    // The keyboard focus starts here when nothing on screen has it yet (a screen's main action).
+    bool focusFirst = false;
 
     Selectable();
     ~Selectable() override;

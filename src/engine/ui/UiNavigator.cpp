@@ -117,7 +117,22 @@ void UiNavigator::MoveFocus(Move move) {
     auto at =
         std::find_if(order.begin(), order.end(), [&](const Candidate& c) { return c.selectable == from; });
     if (at == order.end()) {
-        focused_ = order.front().selectable;
+        // A fresh screen starts on its main action: the widget marked to take the focus first,
+        // else the one nearest the middle, not the top bar that every menu screen shares.
+        auto marked = std::find_if(order.begin(), order.end(),
+                                   [](const Candidate& c) { return c.selectable->focusFirst; });
+        if (marked != order.end()) {
+            focused_ = marked->selectable;
+            return;
+        }
+        Vector2 middle = Screen::size() * 0.5f;
+        auto away = [&](const Candidate& c) {
+            Vector2 d = c.centre - middle;
+            return d.x * d.x + d.y * d.y;
+        };
+        auto nearest = std::min_element(order.begin(), order.end(),
+                                        [&](const Candidate& a, const Candidate& b) { return away(a) < away(b); });
+        focused_ = nearest->selectable;
         return;
     }
     size_t index = size_t(at - order.begin());

@@ -5,9 +5,10 @@
 //   At most one shortcut fires per frame, so one Escape never closes two panels.
 // - Focus: Tab (Shift+Tab back), the arrows and the pad's d-pad move a focus over the buttons
 //   and toggles that a click could reach now (Reachable); Enter or the pad's South button
-//   clicks the focused one through the widget's own click, with its own checks. The focus
-//   starts at the top-left widget on the first move and is dropped when its widget can no
-//   longer be reached. The UI draw list outlines the focused widget.
+//   clicks the focused one through the widget's own click, with its own checks. On the first
+//   move the focus starts on a widget marked `focusFirst`, else on the one nearest the middle
+//   of the screen, and it is dropped when its widget can no longer be reached. The UI draw
+//   list outlines the focused widget.
 //
 // Focus keys act only while `allowed` answers true (the default): a game whose arrows also
 // drive turns them off while the player drives. Shortcuts always act. Nothing acts while the

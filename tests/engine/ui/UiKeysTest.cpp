@@ -96,7 +96,9 @@ TEST_F(UiKeys, TabAndArrowsMoveTheFocusOverReachableButtonsAndEnterPressesIt) {
     Tap(Key::Enter);
     EXPECT_TRUE(Clicks(*this).empty()) << "no focus, nothing pressed";
     Tap(Key::Tab);
-    EXPECT_EQ(Focused(), "A") << "the focus starts at the top left";
+    EXPECT_EQ(Focused(), "Back") << "the focus starts nearest the middle of the screen";
+    Tap(Key::Tab);
+    EXPECT_EQ(Focused(), "A") << "Tab goes on in reading order, round the end";
     Tap(Key::Tab);
     EXPECT_EQ(Focused(), "D") << "B is not interactable and is skipped";
     Tap(Key::Down);
@@ -124,6 +126,17 @@ TEST_F(UiKeys, TabAndArrowsMoveTheFocusOverReachableButtonsAndEnterPressesIt) {
     EXPECT_FLOAT_EQ(items.back().rect.x, back.x + back.width);
 }
 
+TEST_F(UiKeys, TheFocusStartsOnAMarkedMainActionIfItCanBeReached) {
+    Open(Layout(false));
+    Get<Button>("C/D")->focusFirst = true;
+    Tap(Key::Down);
+    EXPECT_EQ(Focused(), "D") << "marked, so chosen over Back in the middle";
+    navigator.SetFocus(nullptr);
+    Object("C/D")->SetActive(false);
+    Tap(Key::Tab);
+    EXPECT_EQ(Focused(), "Back") << "a marked widget that cannot be reached is passed over";
+}
+
 TEST_F(UiKeys, TapsQuickerThanAFrameEachCount) {
     Open(Layout(false));
     for (int i = 0; i < 3; ++i) {
@@ -131,7 +144,7 @@ TEST_F(UiKeys, TapsQuickerThanAFrameEachCount) {
         input.SetKey(Key::Tab, false);
     }
     engine->Step(1.0 / 60);
-    EXPECT_EQ(Focused(), "Back") << "A, D, Back";
+    EXPECT_EQ(Focused(), "D") << "Back, A, D";
 }
 
 TEST_F(UiKeys, EnterDoesNotPressAFocusThatCanNoLongerBeReached) {
@@ -157,7 +170,7 @@ TEST_F(UiKeys, FocusKeysWaitWhileNotAllowedButShortcutsAct) {
     EXPECT_EQ(Clicks(*this), Lines{"Back.Ping"});
     navigator.SetAllowed(nullptr);
     Tap(Key::Tab);
-    EXPECT_EQ(Focused(), "A");
+    EXPECT_EQ(Focused(), "Back");
 }
 
 } // namespace

@@ -86,9 +86,7 @@ TEST_F(MissionKeysTest, TheFocusWaitsWhileDrivingAndWorksOnThePausePanel) {
     Seconds(1, 1.0 / 60);
     ASSERT_EQ(Time::TimeScale(), 0);
     Tap(Key::Tab);
-    EXPECT_EQ(Focused(), "Back/Box") << "the panel's close button is top right";
-    Tap(Key::Down);
-    EXPECT_EQ(Focused(), "Resume/Box");
+    EXPECT_EQ(Focused(), "Resume/Box") << "the pause panel's main action takes the focus first";
     Tap(Key::Down);
     EXPECT_EQ(Focused(), "Restart/Box");
     Tap(Key::Up);

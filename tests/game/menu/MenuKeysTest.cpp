@@ -77,10 +77,11 @@ TEST_F(MenuKeysTest, OnAPhoneThereIsNoQuitAndEscapeAtTheMainMenuDoesNothing) {
 TEST_F(MenuKeysTest, TheFocusPressesOnlyWhatAClickWouldReach) {
     StartUp();
     Press(Key::Tab);
-    EXPECT_EQ(Focused(), "Setting") << "top left first";
+    EXPECT_EQ(Focused(), "Play") << "the screen's main action first, not the top bar";
+    Press(Key::Tab);
     for (int i = 0; i < 12 && Focused() != "Play"; ++i)
         Press(Key::Tab);
-    ASSERT_EQ(Focused(), "Play") << "Tab reaches every button of the main menu";
+    ASSERT_EQ(Focused(), "Play") << "Tab goes round every button of the main menu";
     Press(Key::Enter);
     EXPECT_EQ(Open(), PanelOpen::GaragePanel);
     EXPECT_EQ(Focused(), "") << "the main menu's Play is hidden now";
