@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiRect.h"
 #include "game/menu/ClickSound.h"
@@ -35,6 +36,7 @@ void MissionPanel::Rebuild() {
     if (parent) {
         for (int i = 0; i < parent->childCount(); ++i) Destroy(&parent->GetChild(i)->gameObject());
         float spacing = entrySpacing;
+        Button* latest = nullptr; // the highest unlocked mission: where a keyboard player starts
         for (int n = 1; n <= totalMissions; ++n) {
             GameObject* copy = Instantiate(missionView, parent.Get());
             if (!copy) break;
@@ -43,8 +45,11 @@ void MissionPanel::Rebuild() {
                 rect->anchoredPosition.x = spacing * float(n - 1);
             }
             view = copy->GetComponent<MissionView>();
-            if (view) view->Bind(Prefs::GetInt(keys::MissionUnlock(n)), n);
+            int unlocked = Prefs::GetInt(keys::MissionUnlock(n));
+            if (view) view->Bind(unlocked, n);
+            if (Button* button = copy->GetComponent<Button>(); button && unlocked == 1) latest = button;
         }
+        if (latest) latest->focusFirst = true;
         if (auto* content = parent->gameObject().GetComponent<UiRect>())
             content->sizeDelta.x = spacing * float(std::max(totalMissions, 0));
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/UiNavigator.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/Message_Panel.h"
+#include "game/menu/MissionView.h"
 #include "game/menu/UIManager.h"
 
 namespace th::test {
@@ -72,6 +73,23 @@ TEST_F(MenuKeysTest, OnAPhoneThereIsNoQuitAndEscapeAtTheMainMenuDoesNothing) {
     EXPECT_FALSE(Find<Button>("Canvas/MainMenuPanel/Box/Quit")->gameObject().activeSelf());
     Press(Key::Escape);
     EXPECT_FALSE(Showing("Canvas/QuitPanel"));
+}
+
+// Each screen's first focus is its main action, and on the mission list the mission to play
+// next, so Enter, Enter, Enter, Enter goes from the menu into that mission.
+TEST_F(MenuKeysTest, EnterAloneGoesFromTheMenuIntoTheLatestUnlockedMission) {
+    StartUp();
+    Prefs::SetInt(keys::MissionUnlock(2), 1);
+    for (PanelOpen next : {PanelOpen::GaragePanel, PanelOpen::ModePanel, PanelOpen::MissionPanel}) {
+        Press(Key::Down);
+        Press(Key::Enter);
+        EXPECT_EQ(Open(), next);
+    }
+    Press(Key::Tab);
+    ASSERT_NE(runtime->navigator.focused(), nullptr);
+    EXPECT_EQ(runtime->navigator.focused()->gameObject().GetComponent<MissionView>()->mission, 2);
+    Press(Key::Enter);
+    EXPECT_EQ(Prefs::GetInt(keys::Mission), 2);
 }
 
 TEST_F(MenuKeysTest, TheFocusPressesOnlyWhatAClickWouldReach) {
