@@ -23,6 +23,7 @@
 #include "game/gameplay/TrafficConnection.h"
 #include "game/gameplay/WeatherSet.h"
 #include "game/menu/BGSound.h"
+#include "game/menu/BuyConfirm_Panel.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/MainPanel.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MainPanel>("MainPanel");
     registry.Add<Message_Panel>("Message_Panel");
     registry.Add<Quit_Panel>("Quit_Panel");
+    registry.Add<BuyConfirm_Panel>("BuyConfirm_Panel");
     registry.Add<MissionPanel>("MissionPanel");
     registry.Add<MissionView>("MissionView");
     registry.Add<ModePanel>("ModePanel");

@@ -85,7 +85,8 @@ def complete_panel():
         button("Restart", "RESTART", p, "RestartClick", (0.5, 0), (0, 100), (280, 110), keys=RESTART_KEYS),
         button("Next", "NEXT", p, "NextClick", (0.5, 0), (330, 100), (280, 110), (0.3, 0.75, 0.3, 1),
                focus_first=True),
-    ])], earning=p + "/Box/Earning", time=p + "/Box/Time", rewardBt=p + "/Box/DoubleCoins", nextBt=p + "/Box/Next")
+    ])], earning=p + "/Box/Earning", time=p + "/Box/Time", rewardBt=p + "/Box/DoubleCoins", nextBt=p + "/Box/Next",
+        row=[p + "/Box/" + name for name in ("Home", "Restart", "Next")], rowSpacing=330)
 
 
 def failed_panel():

@@ -15,7 +15,7 @@ GOLD = (1, 0.72, 0.2, 1)
 GREEN = (0.3, 0.75, 0.3, 1)
 RED = (0.85, 0.25, 0.2, 1)
 BLUE = (0.2, 0.55, 0.95, 1)
-CARD = (0.13, 0.2, 0.33, 0.97)
+CARD = (0.13, 0.2, 0.33, 1)  # opaque: a panel over another hides it whole
 
 MISSIONS = 40
 ENTRY_SIZE = (260, 340)
@@ -98,6 +98,16 @@ def quit_panel():
     ], size=(1000, 600), quitBt=CANVAS + "MainMenuPanel/Box/Quit")
 
 
+def buy_confirm_panel():
+    """Asks before a bike is bought; Escape answers No."""
+    p = CANVAS + "BuyConfirmPanel"
+    return overlay_panel("BuyConfirmPanel", "BuyConfirm_Panel", [
+        text("Text", "", (0.5, 0.5), (0, 80), (900, 200), 60),
+        button("Yes", "BUY", p, "YesClick", (0.5, 0), (160, 110), (300, 110), GREEN),
+        button("No", "NO", p, "NoClick", (0.5, 0), (-160, 110), (300, 110), RED, keys=BACK_KEYS),
+    ], size=(1000, 600), msgText=p + "/Box/Text", garage=CANVAS + "GaragePanel")
+
+
 def stat_bar(name, label, y):
     return obj(name, [rect((1, 0.5), None, (-350, y), (600, 60))], [
         text("Label", label, (0, 0.5), (110, 0), (220, 60), 40, align=3),
@@ -130,7 +140,7 @@ def garage_panel():
             image("Icon", (1, 1, 1, 1), (0, 0.5), (50, 0), (70, 70), sprite="menu/coin", raycast=False),
             text("Text", "", (0.5, 0.5), (20, 0), (260, 90), 60, GOLD),
         ]),
-        button("Buy", "BUY", p, "BuyClick", (0.8, 0.18), (0, 0), (420, 130), GOLD, 64),
+        button("Buy", "BUY", p, "AskBuyClick", (0.8, 0.18), (0, 0), (420, 130), GOLD, 64),
         button("Play", "PLAY", p, "PlayClick", (0.8, 0.18), (0, 0), (420, 130), GREEN, 64, focus_first=True),
         button("Back", "BACK", p, "BackClick", (0, 0), (170, 100), (260, 110), RED, 48, keys=BACK_KEYS),
     ], priceText=box + "/Price/Text", playObj=box + "/Play", buyObj=box + "/Buy", priceObj=box + "/Price",
@@ -139,7 +149,7 @@ def garage_panel():
         topSpeedValue=[b["topSpeed"] for b in BIKES], accelerationValue=[b["acceleration"] for b in BIKES],
         handlingValue=[b["handling"] for b in BIKES], gripValue=[b["grip"] for b in BIKES],
         topSpeed=stats + "TopSpeed/Fill", acceleration=stats + "Acceleration/Fill", handling=stats + "Handling/Fill",
-        grip=stats + "Grip/Fill")
+        grip=stats + "Grip/Fill", buyConfirm=CANVAS + "BuyConfirmPanel")
 
 
 def mode_panel():
@@ -254,6 +264,7 @@ def splash_scene():
             shop_panel(),
             setting_panel(),
             marketing_panel(),
+            buy_confirm_panel(),
             message_panel(),
             rate_panel(),
             quit_panel(),

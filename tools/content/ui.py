@@ -79,5 +79,5 @@ def panel(name, path, component, children, dim=(0, 0, 0, 0.6), **fields):
                       comp(component, **fields)], children)
 
 
-def box(children, size=(1100, 760), color=(0.13, 0.2, 0.33, 0.97)):
+def box(children, size=(1100, 760), color=(0.13, 0.2, 0.33, 1)):
     return image("Box", color, size=size, sprite="ui/panel", children=children)

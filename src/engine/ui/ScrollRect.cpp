@@ -86,6 +86,8 @@ void ScrollRect::UpdateScrollbars() {
     if (!content) return;
     Rect view = viewRect();
     Rect c = content->ScreenRect();
+    syncedContent_ = c.size();
+    syncedView_ = view.size();
     Scrollbar* bars[2] = {horizontalScrollbar_.Get(), verticalScrollbar_.Get()};
     for (int axis = 0; axis < 2; ++axis) {
         Scrollbar* bar = bars[axis];
@@ -119,8 +121,12 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
-    if (dragging_ || !content || movementType == MovementType::Unrestricted) return;
-    bool moved = false;
+    if (!content) return;
+    bool moved = content->ScreenRect().size() != syncedContent_ || viewRect().size() != syncedView_;
+    if (dragging_ || movementType == MovementType::Unrestricted) {
+        if (moved) UpdateScrollbars();
+        return;
+    }
     for (int axis = 0; axis < 2; ++axis) {
         float over = OutOfBounds(axis);
         if (over == 0) continue;

@@ -74,6 +74,10 @@ private:
     Ref<Scrollbar> verticalScrollbar_;
     bool dragging_ = false;
     Vector2 contentStart_;
+    // The content and view sizes the scrollbars were last sized for: a list filled or resized
+    // in code moves nothing, and its bars would keep the old proportions until the next scroll.
+    Vector2 syncedContent_{-1, -1};
+    Vector2 syncedView_{-1, -1};
 };
 
 } // namespace th

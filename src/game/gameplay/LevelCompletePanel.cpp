@@ -44,6 +44,7 @@ void LevelCompletePanel::ShowPanel(float seconds) {
     Prefs::AddInt(keys::GameCoins, money_);
     UnlockNextLevel();
     if (nextBt) nextBt->gameObject().SetActive(mission < keys::kMissionCount);
+    LayOutRow();
     if (mission % 3 == 0 && Prefs::GetInt(keys::RateClick) == 0 && GameManager::Manager &&
         GameManager::Manager->rateUs_Panel)
         GameManager::Manager->rateUs_Panel->ShowPanel();
@@ -56,6 +57,17 @@ void LevelCompletePanel::OffPanel() {
 void LevelCompletePanel::UnlockNextLevel() {
     int mission = GameManager::PlayedMission();
     if (mission < keys::kMissionCount) Prefs::SetInt(keys::MissionUnlock(mission + 1), 1);
+}
+
+void LevelCompletePanel::LayOutRow() {
+    std::vector<UiRect*> shown;
+    for (const Ref<UiRect>& r : row)
+        if (r && r->gameObject().activeSelf()) shown.push_back(r.Get());
+    float x = -rowSpacing * float(shown.size() - 1) / 2;
+    for (UiRect* r : shown) {
+        r->anchoredPosition.x = x;
+        x += rowSpacing;
+    }
 }
 
 void LevelCompletePanel::RewardSuccess() {
@@ -91,6 +103,8 @@ void LevelCompletePanel::Reflect(Fields& f) {
     f("time", time);
     f("rewardBt", rewardBt);
     f("nextBt", nextBt);
+    f("row", row);
+    f("rowSpacing", rowSpacing);
     f.Handler("NextClick", &LevelCompletePanel::NextClick);
     f.Handler("RestartClick", &LevelCompletePanel::RestartClick);
     f.Handler("HomeClick", &LevelCompletePanel::HomeClick);

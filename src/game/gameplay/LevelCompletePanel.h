@@ -1,12 +1,15 @@
 #pragma once
 // Shown when the mission is completed: stops the timer, shows the time and the coins earned,
 // pays them, unlocks the next mission and may open the rate prompt. After mission 40 there is
-// no next mission, so its Next button is hidden.
+// no next mission, so its Next button is hidden and the rest of the bottom row closes up.
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+#include <vector>
 
 namespace th {
 
@@ -16,6 +19,10 @@ public:
     Ref<Text> time;
     Ref<Button> rewardBt;
     Ref<Button> nextBt;
+    // The bottom row, left to right: its shown buttons are centred, rowSpacing apart (centre to
+    // centre, reference pixels), so a hidden one leaves no hole.
+    std::vector<Ref<UiRect>> row;
+    float rowSpacing = 330;
 
     void Start() override;
     void OnEnable() override;
@@ -40,6 +47,7 @@ public:
 private:
     void GameManager_Completed(float seconds);
     void UnlockNextLevel();
+    void LayOutRow();
 
     Ref<Animation> anim_;
     int money_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "game/menu/BuyConfirm_Panel.h"
 #include "game/menu/ClickSound.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/MainPanel.h"
@@ -93,6 +94,15 @@ void GaragePanel::RightClick() {
     PlayClickSound();
 }
 
+void GaragePanel::AskBuyClick() {
+    if (!buyConfirm) {
+        BuyClick();
+        return;
+    }
+    buyConfirm->ShowPanel(std::max(0, At(price, currentBike)));
+    PlayClickSound();
+}
+
 void GaragePanel::BuyClick() {
     // A negative price in the scene would pay the player for a bike.
     int cost = std::max(0, At(price, currentBike));
@@ -135,8 +145,10 @@ void GaragePanel::Reflect(Fields& f) {
     f("acceleration", acceleration);
     f("handling", handling);
     f("grip", grip);
+    f("buyConfirm", buyConfirm);
     f.Handler("LeftClick", &GaragePanel::LeftClick);
     f.Handler("RightClick", &GaragePanel::RightClick);
+    f.Handler("AskBuyClick", &GaragePanel::AskBuyClick);
     f.Handler("BuyClick", &GaragePanel::BuyClick);
     f.Handler("PlayClick", &GaragePanel::PlayClick);
     f.Handler("BackClick", &GaragePanel::BackClick);

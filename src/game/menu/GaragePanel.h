@@ -17,6 +17,8 @@
 
 namespace th {
 
+class BuyConfirm_Panel;
+
 class GaragePanel : public Behaviour {
 public:
     Ref<Text> priceText;
@@ -36,6 +38,7 @@ public:
     Ref<Image> handling;
     Ref<Image> grip;
     Ref<Animation> anim; // its own, taken at start
+    Ref<BuyConfirm_Panel> buyConfirm;
 
     // Opens on the bike stored in "CurrentBike".
     void Start() override;
@@ -48,6 +51,8 @@ public:
 
     void LeftClick();
     void RightClick();
+    // The Buy button: asks on buyConfirm with the shown bike's price; without one, buys at once.
+    void AskBuyClick();
     // Buys the shown bike when the balance covers its price (exactly enough will do);
     // otherwise says so on the menu's message panel.
     void BuyClick();

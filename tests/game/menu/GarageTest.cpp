@@ -3,6 +3,7 @@
 #include "PlayerTest.h"
 
 #include "engine/ui/Image.h"
+#include "game/menu/BuyConfirm_Panel.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/Message_Panel.h"
 #include "game/menu/NumberFormat.h"
@@ -13,6 +14,7 @@ namespace th::test {
 namespace {
 
 const std::string kGarage = "Canvas/GaragePanel/Box/";
+const std::string kConfirm = "Canvas/BuyConfirmPanel/Box/";
 
 class GarageTest : public PlayerTest {
 protected:
@@ -90,8 +92,9 @@ TEST_F(GarageTest, ExactlyEnoughCoinsBuyTheBikeAndOneShortChangesNothing) {
         OpenGarage();
         ASSERT_EQ(Garage().price[2], 8000);
         ExpectDisplayOf(2, false);
+        TapAndWait(kGarage + "Buy");
         int clicks = ClickSounds();
-        ASSERT_TRUE(Tap(kGarage + "Buy"));
+        ASSERT_TRUE(Tap(kConfirm + "Yes"));
         EXPECT_EQ(ClickSounds() - clicks, 1) << "bought or not, the press clicks";
         auto& message = *UIManager::manager->message_Panel;
         if (c.bought) {
@@ -111,9 +114,52 @@ TEST_F(GarageTest, ExactlyEnoughCoinsBuyTheBikeAndOneShortChangesNothing) {
             EXPECT_TRUE(Visible("Buy"));
             Seconds(0.5, 1.0 / 60);
             EXPECT_FALSE(Tap(kGarage + "Buy")) << "the message covers the garage";
+            EXPECT_FALSE(Showing("Canvas/BuyConfirmPanel"));
             TapAndWait("Canvas/MessagePanel/Box/Close");
             EXPECT_FALSE(message.isOpen);
         }
+    }
+}
+
+TEST_F(GarageTest, BuyAsksWithThePriceAndOnlyYesBuysOnce) {
+    enum class Answer { No, Escape, Yes };
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool bought;
+    };
+    for (Case c : {Case{"No", Answer::No, false}, Case{"Escape", Answer::Escape, false},
+                   Case{"Yes", Answer::Yes, true}}) {
+        Prefs::SetInt(keys::BikeOwned(1), 0);
+        Prefs::SetInt(keys::CurrentBike, 1);
+        Prefs::SetInt(keys::GameCoins, 10000);
+        OpenGarage();
+        const int cost = Garage().price[1];
+        ASSERT_GT(cost, 0);
+        ASSERT_LE(cost * 2, 10000) << "a second purchase would have been affordable";
+        TapAndWait(kGarage + "Buy");
+        ASSERT_TRUE(Showing("Canvas/BuyConfirmPanel")) << c.name;
+        EXPECT_EQ(TextAt(kConfirm + "Text"), "Buy this bike for " + FormatGrouped(cost) + " coins?");
+        EXPECT_EQ(Prefs::GetInt(keys::GameCoins), 10000) << c.name << ": asking spends nothing";
+        EXPECT_FALSE(Tap(kGarage + "Back")) << "the question covers the garage";
+        switch (c.answer) {
+        case Answer::No:
+            TapAndWait(kConfirm + "No");
+            break;
+        case Answer::Escape:
+            runtime->input.SetKey(Key::Escape, true);
+            runtime->input.SetKey(Key::Escape, false);
+            Seconds(0.5, 1.0 / 60);
+            EXPECT_TRUE(Showing("Canvas/GaragePanel")) << "Escape answers the question, not the garage";
+            break;
+        case Answer::Yes:
+            TapAndWait(kConfirm + "Yes");
+            break;
+        }
+        EXPECT_FALSE(Showing("Canvas/BuyConfirmPanel")) << c.name;
+        EXPECT_FALSE(UIManager::manager->message_Panel->isOpen) << c.name;
+        EXPECT_EQ(Prefs::GetInt(keys::GameCoins), c.bought ? 10000 - cost : 10000) << c.name;
+        ExpectDisplayOf(1, c.bought);
     }
 }
 

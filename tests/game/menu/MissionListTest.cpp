@@ -4,6 +4,7 @@
 
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiRect.h"
 #include "game/menu/MissionPanel.h"
 #include "game/menu/MissionView.h"
 #include "game/menu/UIManager.h"
@@ -90,6 +91,33 @@ TEST_F(MissionListTest, HalfASecondAfterOpeningTheListIsAtItsLeftEnd) {
     EXPECT_FLOAT_EQ(Bar().value(), 0.6f);
     Seconds(0.15, 0.05);
     EXPECT_FLOAT_EQ(Bar().value(), 0);
+}
+
+TEST_F(MissionListTest, TheScrollbarFitsTheListBeforeItIsFirstScrolled) {
+    // The handle's share of the track is the share of the list in view, from the first frame
+    // the list is open, and again when it opens with fewer entries.
+    auto expectFitted = [&](const char* when) {
+        Rect view = Find<UiRect>(kList + "Scroll")->ScreenRect();
+        Rect content = Find<UiRect>(kList + "Scroll/Content")->ScreenRect();
+        Rect track = Find<UiRect>(kList + "Scrollbar")->ScreenRect();
+        Rect handle = Find<UiRect>(kList + "Scrollbar/Handle")->ScreenRect();
+        ASSERT_GT(content.width, view.width) << when;
+        EXPECT_NEAR(Bar().size(), view.width / content.width, 1e-4) << when;
+        EXPECT_NEAR(handle.width, track.width * view.width / content.width, 1) << when;
+        EXPECT_NEAR(handle.x, track.x, 1) << when;
+    };
+    StartUp();
+    TapAndWait("Canvas/MainMenuPanel/Box/Play");
+    TapAndWait("Canvas/GaragePanel/Box/Play");
+    ASSERT_TRUE(Tap("Canvas/ModePanel/Box/Day"));
+    Step();
+    expectFitted("on opening");
+    Seconds(1);
+    expectFitted("once open");
+    List().totalMissions = 10;
+    TapAndWait(kList + "Back");
+    TapAndWait("Canvas/ModePanel/Box/Day");
+    expectFitted("with ten missions");
 }
 
 TEST_F(MissionListTest, TheStepsWriteWhatTheyComputeAndTheEndExactlyOnceOutside) {

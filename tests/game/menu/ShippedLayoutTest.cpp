@@ -2,10 +2,13 @@
 // the screen or on another button it is shown with. Each panel's buttons are compared among
 // themselves, and the top bar's with those of the panels shown under it; the titles of the
 // top bar lie on none of its buttons. Entries of a scrolling list are the list's to clip. The
-// top bar's coin count stays on one line inside its label up to the largest balance.
+// top bar's coin count stays on one line inside its label up to the largest balance, the menu's
+// longest messages wrap within their boxes, and the completed panel's bottom row stays centred
+// when Next is hidden.
 
 #include "ShippedGameTest.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
@@ -13,12 +16,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
+#include "game/gameplay/LevelCompletePanel.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,11 +49,12 @@ std::string Describe(const Rect& r) {
     return out.str();
 }
 
-// How wide the renderer draws a line of bold text: Dear ImGui sizes a font by its pixel height
-// and adds up the glyphs' advances, unsnapped; a line wider than its rectangle wraps.
-float BoldTextWidth(const std::string& contentDir, const std::string& text, float pixels) {
-    std::string file = contentDir + "/fonts/DejaVuSans-Bold.ttf";
-    if (!std::filesystem::exists(file)) file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// How wide the renderer draws a line of text: Dear ImGui sizes a font by its pixel height and
+// adds up the glyphs' advances, unsnapped; a line wider than its rectangle wraps.
+float TextWidth(const std::string& contentDir, const std::string& text, float pixels, bool bold = true) {
+    const std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::string file = contentDir + "/fonts/" + name;
+    if (!std::filesystem::exists(file)) file = "/usr/share/fonts/truetype/dejavu/" + name;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -65,6 +71,24 @@ float BoldTextWidth(const std::string& contentDir, const std::string& text, floa
         width += float(advance) * scale;
     }
     return width;
+}
+
+// The lines a text wraps into at word breaks within `width`, as the renderer breaks it.
+std::vector<std::string> Wrapped(const std::string& contentDir, const std::string& text, float pixels,
+                                 float width, bool bold) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextWidth(contentDir, longer, pixels, bold) > width) {
+            lines.push_back(line);
+            longer = word;
+        }
+        line = longer;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 class ShippedLayout : public ShippedGameTest, public ::testing::WithParamInterface<Vector2> {
@@ -124,7 +148,7 @@ protected:
 TEST_P(ShippedLayout, MenuButtonsAreOnScreenAndApart) {
     Open("Splash");
     ExpectPanelsLaidOut({"TopBar", "MainMenuPanel", "GaragePanel", "ModePanel", "MissionPanel", "ShopPanel",
-                         "SettingPanel", "MessagePanel", "RatePanel"});
+                         "SettingPanel", "MessagePanel", "RatePanel", "BuyConfirmPanel", "QuitPanel"});
     auto bar = Under<Button>("TopBar");
     for (const char* under : {"MainMenuPanel", "GaragePanel", "ModePanel", "MissionPanel"})
         ExpectApart(bar, Under<Button>(under));
@@ -145,12 +169,83 @@ TEST_P(ShippedLayout, TheLargestBalancesFitTheTopBarOnOneLine) {
         for (const UiDrawItem& item : list)
             if (item.source == label) drawn = &item;
         ASSERT_TRUE(drawn) << balance;
-        float width = BoldTextWidth(ShippedContent(), drawn->text, drawn->fontPixels);
+        float width = TextWidth(ShippedContent(), drawn->text, drawn->fontPixels);
         EXPECT_LE(width, drawn->rect.width) << "\"" << drawn->text << "\" wraps in " << Describe(drawn->rect);
         EXPECT_TRUE(drawn->rect.x >= box.x && drawn->rect.x + drawn->rect.width <= box.x + box.width)
             << Describe(drawn->rect) << " leaves its box " << Describe(box);
     }
     ExpectApart(Under<Text>("TopBar"), Under<Button>("TopBar"));
+}
+
+TEST_P(ShippedLayout, TheLongestMenuMessagesFitTheirBoxes) {
+    Open("Splash");
+    struct Case {
+        std::string panel;
+        std::string message;
+    };
+    for (const Case& c : {Case{"MessagePanel", "You Don't have Enough Coins to purchase this bike."},
+                          Case{"BuyConfirmPanel", "Buy this bike for 2,147,483,647 coins?"}}) {
+        Text* label = Find<Text>("Canvas/" + c.panel + "/Box/Text");
+        ASSERT_TRUE(label) << c.panel;
+        label->text = c.message;
+        Find<Animation>("Canvas/" + c.panel)->Play("Open");
+        Seconds(0.5);
+        const UiDrawItem* drawn = nullptr;
+        const std::vector<UiDrawItem> list = BuildUiDrawList(GetParam());
+        for (const UiDrawItem& item : list)
+            if (item.source == label) drawn = &item;
+        ASSERT_TRUE(drawn) << c.panel;
+        const bool bold = label->fontStyle == FontStyle::Bold;
+        auto lines = Wrapped(ShippedContent(), drawn->text, drawn->fontPixels, drawn->rect.width, bold);
+        for (const std::string& line : lines)
+            EXPECT_LE(TextWidth(ShippedContent(), line, drawn->fontPixels, bold), drawn->rect.width)
+                << c.panel << ": a word of \"" << line << "\" is wider than its box";
+        EXPECT_LE(float(lines.size()) * drawn->fontPixels * 1.1f, drawn->rect.height)
+            << c.panel << ": " << lines.size() << " lines overflow " << Describe(drawn->rect);
+        const Rect box = Find<UiRect>("Canvas/" + c.panel + "/Box")->ScreenRect();
+        EXPECT_TRUE(drawn->rect.x >= box.x && drawn->rect.x + drawn->rect.width <= box.x + box.width &&
+                    drawn->rect.y >= box.y && drawn->rect.y + drawn->rect.height <= box.y + box.height)
+            << c.panel << ": " << Describe(drawn->rect) << " leaves its box " << Describe(box);
+        ExpectApart({{"Text", drawn->rect}}, Under<Button>(c.panel));
+        Find<Animation>("Canvas/" + c.panel)->Play("Close");
+        Seconds(0.5);
+    }
+}
+
+TEST_P(ShippedLayout, TheCompletedPanelsBottomRowIsCentredWithOrWithoutNext) {
+    struct Case {
+        int mission;
+        std::vector<std::string> row;
+    };
+    for (const Case& c : {Case{1, {"Home", "Restart", "Next"}}, Case{40, {"Home", "Restart"}}}) {
+        Prefs::SetInt(keys::Mission, c.mission);
+        Prefs::SetInt(keys::RateClick, 1);
+        Prefs::SetString(keys::GameMode, "Day");
+        Open("Day");
+        auto* panel = Find<LevelCompletePanel>("Canvas/LevelCompletePanel");
+        ASSERT_TRUE(panel);
+        panel->ShowPanel(30);
+        Seconds(0.5);
+        const Rect box = Find<UiRect>("Canvas/LevelCompletePanel/Box")->ScreenRect();
+        std::vector<Placed> shown;
+        for (const Placed& b : Under<Button>("LevelCompletePanel"))
+            if (b.name == "Home" || b.name == "Restart" || b.name == "Next") shown.push_back(b);
+        ASSERT_EQ(shown.size(), c.row.size()) << "mission " << c.mission;
+        std::sort(shown.begin(), shown.end(),
+                  [](const Placed& a, const Placed& b) { return a.rect.x < b.rect.x; });
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].name, c.row[i]) << "mission " << c.mission;
+        // Centred under the box, and evenly spaced: no hole where a button is missing.
+        float left = shown.front().rect.x - box.x;
+        float right = box.x + box.width - (shown.back().rect.x + shown.back().rect.width);
+        EXPECT_NEAR(left, right, 1) << "mission " << c.mission;
+        for (size_t i = 2; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i].rect.x - shown[i - 1].rect.x, shown[1].rect.x - shown[0].rect.x, 1);
+        const float gap = shown[1].rect.x - (shown[0].rect.x + shown[0].rect.width);
+        EXPECT_LT(gap, shown[0].rect.width) << "mission " << c.mission << ": a button's width between two";
+        ExpectOnScreen(shown);
+        ExpectApart(shown, shown);
+    }
 }
 
 TEST_P(ShippedLayout, MissionButtonsAreOnScreenAndApart) {
