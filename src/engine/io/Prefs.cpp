@@ -67,6 +67,17 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(statement, column)));
 }
 
+// A stored value keeps its own type: integers come back as Int, everything else as String.
+void ReadValue(sqlite3_stmt* statement, int column, PrefsEntry& entry) {
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+        entry.type = PrefsType::Int;
+        entry.intValue = int32_t(sqlite3_column_int64(statement, column));
+    } else {
+        entry.type = PrefsType::String;
+        entry.stringValue = ColumnText(statement, column);
+    }
+}
+
 // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), int(text.size()), SQLITE_STATIC);
@@ -329,13 +340,7 @@ struct Prefs::Connection {
         if (rc != SQLITE_ROW) return rc;
         PrefsEntry& entry = out.emplace();
         entry.key = key;
-        if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
-            entry.type = PrefsType::Int;
-            entry.intValue = int32_t(sqlite3_column_int64(statement, 0));
-        } else {
-            entry.type = PrefsType::String;
-            entry.stringValue = ColumnText(statement, 0);
-        }
+        ReadValue(statement, 0, entry);
         return SQLITE_OK;
     }
 
@@ -775,13 +780,7 @@ std::vector<PrefsEntry> Prefs::Entries() const {
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         PrefsEntry& entry = entries.emplace_back();
         entry.key = ColumnText(statement, 0);
-        if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
-            entry.type = PrefsType::Int;
-            entry.intValue = int32_t(sqlite3_column_int64(statement, 1));
-        } else {
-            entry.type = PrefsType::String;
-            entry.stringValue = ColumnText(statement, 1);
-        }
+        ReadValue(statement, 1, entry);
     }
     if (rc != SQLITE_DONE) Log::Error("Could not read the preferences: " + connection_->Error());
     return entries;

@@ -48,6 +48,13 @@ std::string BikeProblem(const vehicle::VehicleController* bike) {
     return "";
 }
 
+// A mission that cannot be played is a content error, as a scene that does not match the code:
+// say why and stop with exit code 2.
+void StopMission(const std::string& why) {
+    Log::Error(why);
+    Engine::Current().Quit(2);
+}
+
 } // namespace
 
 int GameManager::PlayedMission() {
@@ -73,8 +80,7 @@ void GameManager::Awake() {
     // logged the file and why; stop as for any content error rather than play on.
     const std::string level = "LevelMode/Level_" + std::to_string(currentLevel);
     if (Prefab prefab = Resources::Load(level); !prefab || !Instantiate(prefab)) {
-        Log::Error("Mission " + std::to_string(currentLevel) + " cannot start without its level " + level);
-        Engine::Current().Quit(2);
+        StopMission("Mission " + std::to_string(currentLevel) + " cannot start without its level " + level);
         return;
     }
 
@@ -89,9 +95,8 @@ void GameManager::Awake() {
     // 2 naming the file, and nothing here touches the broken bike again.
     if (std::string problem = BikeProblem(player.Get()); !problem.empty()) {
         player = nullptr;
-        Log::Error("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath +
-                   ".json: " + problem);
-        Engine::Current().Quit(2);
+        StopMission("Cannot use " + Engine::Current().contentDir() + "/resources/" + bikePath +
+                    ".json: " + problem);
         return;
     }
     if (miniMap) miniMap->SetTarget(&player->gameObject());
