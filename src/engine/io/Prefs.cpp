@@ -660,6 +660,10 @@ int32_t Prefs::AddInt(std::string_view key, int32_t delta) {
 PrefsTake Prefs::TakeInt(std::string_view key, int32_t amount) {
     return Current().TakeFromInt(key, amount);
 }
+PrefsTake Prefs::TakeIntAndSet(std::string_view key, int32_t amount, std::string_view setKey,
+                               int32_t setValue) {
+    return Current().TakeFromIntAndSet(key, amount, setKey, setValue);
+}
 
 std::optional<PrefsEntry> Prefs::Find(std::string_view key) const {
     if (!connection_) return std::nullopt;
@@ -720,7 +724,7 @@ bool Prefs::WriteFailed(const std::string& message) {
 }
 
 bool Prefs::UpdateInt(std::string_view key, const std::function<std::optional<int32_t>(int32_t)>& change,
-                      int32_t& value) {
+                      int32_t& value, const std::optional<Alongside>& alongside) {
     if (!connection_)
         return WriteFailed(Format("Could not save preference \"{0}\": the store is not available", key));
     auto fail = [&] {
@@ -739,6 +743,11 @@ bool Prefs::UpdateInt(std::string_view key, const std::function<std::optional<in
         PrefsEntry stored;
         stored.intValue = *next;
         if (connection_->Store(key, stored) != SQLITE_OK) return fail();
+        if (alongside) {
+            PrefsEntry also;
+            also.intValue = alongside->value;
+            if (connection_->Store(alongside->key, also) != SQLITE_OK) return fail();
+        }
     }
     if (connection_->Exec("COMMIT") != SQLITE_OK) return fail();
     if (next) value = *next;
@@ -757,6 +766,15 @@ std::optional<int32_t> Prefs::AddToInt(std::string_view key, int32_t delta) {
 }
 
 PrefsTake Prefs::TakeFromInt(std::string_view key, int32_t amount) {
+    return Take(key, amount, std::nullopt);
+}
+
+PrefsTake Prefs::TakeFromIntAndSet(std::string_view key, int32_t amount, std::string_view setKey,
+                                   int32_t setValue) {
+    return Take(key, amount, Alongside{setKey, setValue});
+}
+
+PrefsTake Prefs::Take(std::string_view key, int32_t amount, const std::optional<Alongside>& alongside) {
     assert(amount >= 0 && "Prefs::TakeFromInt: the amount to take must not be negative");
     bool tooFew = false;
     int32_t value = 0;
@@ -767,7 +785,7 @@ PrefsTake Prefs::TakeFromInt(std::string_view key, int32_t amount) {
             if (tooFew) return std::nullopt;
             return old - amount;
         },
-        value);
+        value, alongside);
     return !saved ? PrefsTake::Failed : tooFew ? PrefsTake::TooFew : PrefsTake::Taken;
 }
 

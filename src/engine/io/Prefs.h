@@ -133,6 +133,10 @@ public:
     // if the key holds at least that much, so "enough coins?" and paying cannot be split.
     static int32_t AddInt(std::string_view key, int32_t delta);
     static PrefsTake TakeInt(std::string_view key, int32_t amount);
+    // TakeInt that, when it takes, also sets the integer `setKey` to `setValue` in the same
+    // transaction: a purchase pays and delivers together, or neither happens.
+    static PrefsTake TakeIntAndSet(std::string_view key, int32_t amount, std::string_view setKey,
+                                   int32_t setValue);
 
     // The same operations on this instance. They have their own names because a member cannot
     // share a static function's name and parameters. Writes return false after logging.
@@ -146,6 +150,8 @@ public:
     // Return nullopt after logging when the change could not be saved.
     std::optional<int32_t> AddToInt(std::string_view key, int32_t delta);
     PrefsTake TakeFromInt(std::string_view key, int32_t amount);
+    PrefsTake TakeFromIntAndSet(std::string_view key, int32_t amount, std::string_view setKey,
+                                int32_t setValue);
     // Every entry, sorted by key in byte order.
     std::vector<PrefsEntry> Entries() const;
 
@@ -164,10 +170,17 @@ private:
     struct Connection;
     Prefs(std::string path, std::unique_ptr<Connection> connection);
     bool Write(std::string_view key, const PrefsEntry& entry);
+    // A second integer that UpdateInt saves along with the key's new value.
+    struct Alongside {
+        std::string_view key;
+        int32_t value;
+    };
     // Runs `change` on the integer under key inside one write transaction and saves what it
-    // returns; nullopt from it leaves the key as it was. False (logged) if that failed.
+    // returns, and `alongside` with it; nullopt from it leaves both as they were. False (logged)
+    // if that failed.
     bool UpdateInt(std::string_view key, const std::function<std::optional<int32_t>(int32_t)>& change,
-                   int32_t& value);
+                   int32_t& value, const std::optional<Alongside>& alongside = std::nullopt);
+    PrefsTake Take(std::string_view key, int32_t amount, const std::optional<Alongside>& alongside);
     bool WriteFailed(const std::string& message);
 
     std::string path_;

@@ -3,13 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/Screen.h"
 #include "game/flow/LoadingTextAnim.h"
-#include "game/menu/NoInternet_Panel.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/NoInternet_Panel.h"
+#include "game/state/Progress.h"
 #include "packages/appservices/App.h"
 #include "packages/appservices/DependencyCheck.h"
 
@@ -21,7 +20,7 @@ std::function<LocalDateTime()> FirebaseInit::clock = LocalDateTime::Now;
 
 void FirebaseInit::Start() {
     Log::Info("Local time: " + clock().ToString());
-    Prefs::SetString(keys::DateTime, kFetchReference);
+    Progress::SetFetchReference(kFetchReference);
     StartRoutine(CheckInternetConnection());
     StartRoutine(LoadingFirebase());
     StartRoutine(LoadingTextAnim(this, loadingText));
@@ -62,7 +61,7 @@ void FirebaseInit::InitializeFirebase() {
 }
 
 bool FirebaseInit::FetchIsDue() const {
-    auto stored = LocalDateTime::ParseExact(Prefs::GetString(keys::DateTime));
+    auto stored = LocalDateTime::ParseExact(Progress::FetchReference());
     if (!stored) {
         Log::Warning("\"DateTime\" does not hold a MM/dd/yyyy HH:mm:ss time; the cross-promotion data is not fetched");
         return false;

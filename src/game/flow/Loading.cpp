@@ -1,18 +1,10 @@
 #include "game/flow/Loading.h"
 
-#include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
-#include "game/state/PrefKeys.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
-// The stored text names the scene to load, so only the two gameplay scenes are taken from it.
-std::string Loading::NextScene() const {
-    std::string mode = Prefs::GetString(keys::GameMode);
-    if (mode == "Day" || mode == "Night") return mode;
-    Log::Warning(std::string("\"") + keys::GameMode + "\" holds \"" + mode +
-                 "\", not Day or Night; playing Day");
-    return "Day";
-}
+// The stored mode names the scene to load; the store gives only the two gameplay scenes.
+std::string Loading::NextScene() const { return Progress::Mode(); }
 
 } // namespace th

@@ -1,10 +1,9 @@
 #include "game/flow/Loading_Start.h"
 
-#include "engine/io/Prefs.h"
-#include "game/state/PrefKeys.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
-void Loading_Start::BeforeLoading() { Prefs::SetInt(keys::HomeClick, 0); }
+void Loading_Start::BeforeLoading() { Progress::SetCameHome(false); }
 
 } // namespace th

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PausePanel.h"
-#include "game/menu/ClickSound.h"
+#include "game/shared/ClickSound.h"
 
 #include <cmath>
 #include <cstdio>

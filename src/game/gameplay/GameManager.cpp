@@ -4,7 +4,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/gameplay/AIContoller.h"
@@ -13,13 +12,11 @@
 #include "game/gameplay/LevelFailedPanel.h"
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
-#include "game/menu/BGSound.h"
-#include "game/menu/Message_Panel.h"
-#include "game/menu/RateUs_Panel.h"
-#include "game/state/PrefKeys.h"
-#include "game/state/StoredController.h"
+#include "game/shared/BGSound.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/RateUs_Panel.h"
+#include "game/state/Progress.h"
 
-#include <algorithm>
 #include <string>
 
 namespace th {
@@ -29,14 +26,6 @@ LevelComplete GameManager::Completed;
 LevelFailed GameManager::Failed;
 
 namespace {
-
-int InRange(const char* key, int value, int lo, int hi) {
-    if (value >= lo && value <= hi) return value;
-    int fixed = std::clamp(value, lo, hi);
-    Log::Warning(std::string("\"") + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(lo) +
-                 ".." + std::to_string(hi) + "; playing " + std::to_string(fixed));
-    return fixed;
-}
 
 // What makes a bike prefab unplayable, or "" for a good one. The vehicle has logged a missing
 // body already, but without one the mission can neither be driven nor stopped.
@@ -57,17 +46,19 @@ void StopMission(const std::string& why) {
 
 } // namespace
 
+Ref<Message_Panel> GameManager::MessagePanel() { return Manager ? Manager->message_Panel : Ref<Message_Panel>{}; }
+
 int GameManager::PlayedMission() {
     if (Manager) return Manager->currentLevel;
-    return InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+    return Progress::Mission();
 }
 
 void GameManager::Awake() {
-    currentLevel = InRange(keys::Mission, Prefs::GetInt(keys::Mission), 1, keys::kMissionCount);
+    currentLevel = Progress::Mission();
     Manager = this;
     // A mission entered straight from the command line has not passed the menu, which applies
     // the stored control type.
-    if (std::optional<vehicle::MobileController> stored = StoredController())
+    if (std::optional<vehicle::MobileController> stored = Progress::Controller())
         vehicle::VehicleSettings::Instance()->mobileController = *stored;
     if (UiNavigator* navigator = UiNavigator::Current())
         navigator->SetAllowed([manager = Ref<GameManager>(this)] { return !manager || !manager->Driving(); });
@@ -84,7 +75,7 @@ void GameManager::Awake() {
         return;
     }
 
-    int bike = InRange(keys::CurrentBike, Prefs::GetInt(keys::CurrentBike), 0, keys::kBikeCount - 1);
+    int bike = Progress::Bike();
     const std::string bikePath = "QuadBikes/QuadBike_" + std::to_string(bike);
     GameObject* copy = Instantiate(Resources::Load(bikePath));
     if (!copy) return; // the engine has logged why
@@ -114,7 +105,7 @@ void GameManager::Start() {
         player->transform().SetRotation(playerPositions_[index]->rotation());
     }
     StartRoutine(AddTrollyItems());
-    if (Prefs::GetInt(keys::Music) == 0 && BGSound::Instance) {
+    if (Progress::MusicOn() && BGSound::Instance) {
         BGSound::Instance->SplashMusicStop();
         BGSound::Instance->GamePlayMusicPlay();
     }

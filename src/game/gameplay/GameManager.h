@@ -34,6 +34,8 @@ public:
     // range. What a mission pays and unlocks comes from here, never from the key, which may hold
     // anything. Without a controller, "Mission" brought into range the same way.
     static int PlayedMission();
+    // The loaded mission's message panel, or none outside a mission.
+    static Ref<Message_Panel> MessagePanel();
 
     Ref<Transform> finishPoint;
     Ref<Transform> playerPositionsParent;

@@ -2,13 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/io/Prefs.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/GameManager.h"
-#include "game/menu/ClickSound.h"
-#include "game/menu/RateUs_Panel.h"
-#include "game/services/RewardedVideos.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/shared/RateUs_Panel.h"
+#include "game/shared/RewardedVideo.h"
+#include "game/state/Progress.h"
 
 #include <string>
 
@@ -41,12 +40,11 @@ void LevelCompletePanel::ShowPanel(float seconds) {
     int mission = GameManager::PlayedMission();
     money_ = Reward(mission, seconds);
     if (earning) earning->text = "$ " + std::to_string(money_);
-    Prefs::AddInt(keys::GameCoins, money_);
+    Progress::AddCoins(money_);
     UnlockNextLevel();
-    if (nextBt) nextBt->gameObject().SetActive(mission < keys::kMissionCount);
+    if (nextBt) nextBt->gameObject().SetActive(mission < Progress::kMissionCount);
     LayOutRow();
-    if (mission % 3 == 0 && Prefs::GetInt(keys::RateClick) == 0 && GameManager::Manager &&
-        GameManager::Manager->rateUs_Panel)
+    if (mission % 3 == 0 && !Progress::Rated() && GameManager::Manager && GameManager::Manager->rateUs_Panel)
         GameManager::Manager->rateUs_Panel->ShowPanel();
 }
 
@@ -55,8 +53,7 @@ void LevelCompletePanel::OffPanel() {
 }
 
 void LevelCompletePanel::UnlockNextLevel() {
-    int mission = GameManager::PlayedMission();
-    if (mission < keys::kMissionCount) Prefs::SetInt(keys::MissionUnlock(mission + 1), 1);
+    Progress::UnlockMissionAfter(GameManager::PlayedMission());
 }
 
 void LevelCompletePanel::LayOutRow() {
@@ -73,14 +70,13 @@ void LevelCompletePanel::LayOutRow() {
 void LevelCompletePanel::RewardSuccess() {
     money_ *= 2;
     if (earning) earning->text = "$ " + std::to_string(money_);
-    Prefs::AddInt(keys::GameCoins, money_ / 2);
+    Progress::AddCoins(money_ / 2);
     if (rewardBt) rewardBt->interactable = false;
 }
 
 void LevelCompletePanel::NextClick() {
-    int mission = GameManager::PlayedMission();
-    if (mission >= keys::kMissionCount) return; // the button is hidden after the last mission
-    Prefs::SetInt(keys::Mission, mission + 1);
+    // The button is hidden after the last mission, where there is nothing to go on to.
+    if (!Progress::AdvanceMission(GameManager::PlayedMission())) return;
     SceneManager::LoadScene("Loading");
     PlayClickSound();
 }
@@ -92,11 +88,13 @@ void LevelCompletePanel::RestartClick() {
 
 void LevelCompletePanel::HomeClick() {
     PlayClickSound();
-    Prefs::SetInt(keys::HomeClick, 1);
+    Progress::SetCameHome(true);
     SceneManager::LoadScene("Loading_Home");
 }
 
-void LevelCompletePanel::DoubleCoinsClick() { ShowRewardedVideo(); }
+void LevelCompletePanel::DoubleCoinsClick() {
+    ShowRewardedVideo(*this, GameManager::MessagePanel(), [this] { RewardSuccess(); });
+}
 
 void LevelCompletePanel::Reflect(Fields& f) {
     f("earning", earning);

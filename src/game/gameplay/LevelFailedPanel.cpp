@@ -2,12 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/io/Prefs.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/GameManager.h"
-#include "game/menu/ClickSound.h"
-#include "game/services/RewardedVideos.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/shared/RewardedVideo.h"
+#include "game/state/Progress.h"
 
 #include <string>
 
@@ -34,8 +33,7 @@ void LevelFailedPanel::ShowPanel(float seconds) {
     if (time) time->text = std::to_string(static_cast<int>(seconds)) + " Sec";
     if (earning) earning->text = "$ 0";
     if (nextBt)
-        nextBt->interactable =
-            mission < keys::kMissionCount && Prefs::GetInt(keys::MissionUnlock(mission + 1)) == 1;
+        nextBt->interactable = mission < Progress::kMissionCount && Progress::MissionUnlocked(mission + 1);
 }
 
 void LevelFailedPanel::OffPanel() {
@@ -52,9 +50,7 @@ void LevelFailedPanel::ResumeSuccess() {
 void LevelFailedPanel::NextClick() {
     PlayClickSound();
     // The button is interactable only below the last mission; a call from code stays there too.
-    int mission = GameManager::PlayedMission();
-    if (mission >= keys::kMissionCount) return;
-    Prefs::SetInt(keys::Mission, mission + 1);
+    if (!Progress::AdvanceMission(GameManager::PlayedMission())) return;
     SceneManager::LoadScene("Loading");
 }
 
@@ -65,7 +61,7 @@ void LevelFailedPanel::RestartClick() {
 
 void LevelFailedPanel::HomeClick() {
     PlayClickSound();
-    Prefs::SetInt(keys::HomeClick, 1);
+    Progress::SetCameHome(true);
     SceneManager::LoadScene("Loading_Home");
 }
 
@@ -74,7 +70,9 @@ void LevelFailedPanel::BackClick() {
     OffPanel();
 }
 
-void LevelFailedPanel::ResumeClick() { ShowRewardedVideo(); }
+void LevelFailedPanel::ResumeClick() {
+    ShowRewardedVideo(*this, GameManager::MessagePanel(), [this] { ResumeSuccess(); });
+}
 
 void LevelFailedPanel::Reflect(Fields& f) {
     f("earning", earning);

@@ -15,7 +15,7 @@ public:
     Ref<Text> time;
     Ref<Button> nextBt;
     Ref<Button> rewardBt;
-    // True while shown; the services hub reads it to route a reward.
+    // True while shown.
     bool isOpen = false;
 
     void Start() override;

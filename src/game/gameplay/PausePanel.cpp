@@ -3,9 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/ClickSound.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -41,7 +40,7 @@ void PausePanel::RestartClick() {
 
 void PausePanel::HomeClick() {
     RunAgain();
-    Prefs::SetInt(keys::HomeClick, 1);
+    Progress::SetCameHome(true);
     SceneManager::LoadScene("Loading_Home");
     PlayClickSound();
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/ClickSound.h"
 #include "game/menu/GaragePanel.h"
-#include "game/menu/NumberFormat.h"
+#include "game/shared/ClickSound.h"
+#include "game/shared/NumberFormat.h"
 
 namespace th {
 

@@ -2,16 +2,15 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
 #include "game/menu/BuyConfirm_Panel.h"
-#include "game/menu/ClickSound.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/Message_Panel.h"
 #include "game/menu/ModePanel.h"
-#include "game/menu/NumberFormat.h"
 #include "game/menu/UIManager.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/NumberFormat.h"
+#include "game/state/Progress.h"
 
 #include <algorithm>
 #include <string>
@@ -32,10 +31,10 @@ void Fill(const Ref<Image>& bar, const std::vector<float>& values, int index) {
 } // namespace
 
 int GaragePanel::StoredBike() const {
-    int stored = Prefs::GetInt(keys::CurrentBike);
-    if (stored >= 0 && size_t(stored) < quadBikes.size()) return stored;
-    // A stale or damaged value must not index past the models; bike 0 is always owned.
-    Log::Warning("\"CurrentBike\" holds " + std::to_string(stored) + ", which names no bike; showing bike 0");
+    const int stored = Progress::Bike();
+    if (size_t(stored) < quadBikes.size()) return stored;
+    // A garage with fewer models than bikes must not index past them; bike 0 is always owned.
+    Log::Warning("The garage has no model for bike " + std::to_string(stored) + "; showing bike 0");
     return 0;
 }
 
@@ -71,12 +70,12 @@ void GaragePanel::ShowBike() {
     Fill(acceleration, accelerationValue, currentBike);
     Fill(handling, handlingValue, currentBike);
     Fill(grip, gripValue, currentBike);
-    Prefs::SetInt(keys::CurrentBike, currentBike);
+    Progress::SetBike(currentBike);
     RefreshButtons();
 }
 
 void GaragePanel::RefreshButtons() {
-    bool owned = Prefs::GetInt(keys::BikeOwned(currentBike)) == 1;
+    bool owned = Progress::BikeOwned(currentBike);
     if (buyObj) buyObj->SetActive(!owned);
     if (priceObj) priceObj->SetActive(!owned);
     if (playObj) playObj->SetActive(owned);
@@ -106,12 +105,11 @@ void GaragePanel::AskBuyClick() {
 void GaragePanel::BuyClick() {
     // A negative price in the scene would pay the player for a bike.
     int cost = std::max(0, At(price, currentBike));
-    PrefsTake paid = Prefs::TakeInt(keys::GameCoins, cost);
-    if (paid == PrefsTake::TooFew) {
+    Purchase paid = Progress::BuyBike(currentBike, cost);
+    if (paid == Purchase::TooFew) {
         if (UIManager::manager && UIManager::manager->message_Panel)
             UIManager::manager->message_Panel->ShowPanel(kNotEnoughCoins);
-    } else if (paid == PrefsTake::Taken) {
-        Prefs::SetInt(keys::BikeOwned(currentBike), 1);
+    } else if (paid == Purchase::Bought) {
         RefreshButtons();
         if (MainPanel* bar = UIManager::TopBar()) bar->ShowCoins();
     }

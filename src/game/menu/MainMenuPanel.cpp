@@ -2,14 +2,13 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
 #include "engine/net/UrlOpener.h"
-#include "game/menu/ClickSound.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/UIManager.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -57,7 +56,7 @@ void MainMenuPanel::PlayClick() {
 void MainMenuPanel::RateUsClick() {
     if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->RateUs();
     else Log::Warning("No services hub in this run; the store page cannot be opened");
-    Prefs::SetInt(keys::RateClick, 1);
+    Progress::SetRated();
 }
 
 void MainMenuPanel::MoreGameClick() {

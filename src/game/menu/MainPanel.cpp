@@ -2,18 +2,17 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/ClickSound.h"
+#include "game/menu/FreeCoins.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/MissionPanel.h"
 #include "game/menu/ModePanel.h"
-#include "game/menu/NumberFormat.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
 #include "game/menu/UIManager.h"
-#include "game/services/RewardedVideos.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/shared/NumberFormat.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -37,7 +36,7 @@ std::string MainPanel::CoinsText(int balance) {
 }
 
 void MainPanel::ShowCoins() {
-    if (coinsTxt) coinsTxt->text = CoinsText(Prefs::GetInt(keys::GameCoins));
+    if (coinsTxt) coinsTxt->text = CoinsText(Progress::Coins());
 }
 
 void MainPanel::ShowTitle(const std::string& title) {
@@ -97,7 +96,7 @@ void MainPanel::ShopClick() {
 }
 
 void MainPanel::FreeCashClick() {
-    ShowRewardedVideo();
+    ShowFreeCoinsVideo(*this);
     PlayClickSound();
 }
 

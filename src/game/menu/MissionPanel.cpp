@@ -2,16 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiRect.h"
-#include "game/menu/ClickSound.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/MissionView.h"
 #include "game/menu/ModePanel.h"
 #include "game/menu/UIManager.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 #include <algorithm>
 
@@ -45,9 +44,9 @@ void MissionPanel::Rebuild() {
                 rect->anchoredPosition.x = spacing * float(n - 1);
             }
             view = copy->GetComponent<MissionView>();
-            int unlocked = Prefs::GetInt(keys::MissionUnlock(n));
-            if (view) view->Bind(unlocked, n);
-            if (Button* button = copy->GetComponent<Button>(); button && unlocked == 1) latest = button;
+            const bool unlocked = Progress::MissionUnlocked(n);
+            if (view) view->Bind(unlocked ? 1 : 0, n);
+            if (Button* button = copy->GetComponent<Button>(); button && unlocked) latest = button;
         }
         if (latest) latest->focusFirst = true;
         if (auto* content = parent->gameObject().GetComponent<UiRect>())

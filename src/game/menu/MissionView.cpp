@@ -2,9 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/NumberFormat.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/NumberFormat.h"
+#include "game/state/Progress.h"
 
 namespace th {
 namespace {
@@ -25,8 +24,8 @@ void MissionView::Bind(int isUnlock, int value) {
 
 void MissionView::MissionClick() {
     // The store decides, not the look given at Bind.
-    if (Prefs::GetInt(keys::MissionUnlock(mission)) != 1) return;
-    Prefs::SetInt(keys::Mission, mission);
+    if (!Progress::MissionUnlocked(mission)) return;
+    Progress::SetMission(mission);
     SceneManager::LoadScene("Loading");
 }
 

@@ -2,13 +2,12 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/ClickSound.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/MissionPanel.h"
 #include "game/menu/UIManager.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -29,7 +28,7 @@ void ModePanel::OffPanel() {
 void ModePanel::Choose(const char* mode) {
     OffPanel();
     if (UIManager::manager && UIManager::manager->missionPanel) UIManager::manager->missionPanel->ShowPanel();
-    Prefs::SetString(keys::GameMode, mode);
+    Progress::SetMode(mode);
     PlayClickSound();
 }
 

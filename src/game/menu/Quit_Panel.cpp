@@ -4,7 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/menu/ClickSound.h"
+#include "game/shared/ClickSound.h"
 
 namespace th {
 

@@ -2,11 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/BGSound.h"
-#include "game/menu/ClickSound.h"
-#include "game/state/PrefKeys.h"
-#include "game/state/StoredController.h"
+#include "game/shared/BGSound.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -20,7 +18,7 @@ vehicle::VehicleSettings& SettingPanel::VehicleSettings() {
 void SettingPanel::Awake() {
     for (Ref<Toggle>* t : {&arrowToggle, &steeringToggle, &tiltToggle})
         if (*t) (*t)->SetIsOn(false);
-    std::optional<MobileController> stored = StoredController();
+    std::optional<MobileController> stored = Progress::Controller();
     if (!stored) return;
     VehicleSettings().mobileController = *stored;
     Ref<Toggle>& chosen = *stored == MobileController::TouchScreen     ? arrowToggle
@@ -31,8 +29,8 @@ void SettingPanel::Awake() {
 
 void SettingPanel::Start() {
     anim_ = gameObject().GetComponent<Animation>();
-    if (soundToggle) soundToggle->SetIsOn(Prefs::GetInt(keys::Sound) == 0);
-    if (musicToggle) musicToggle->SetIsOn(Prefs::GetInt(keys::Music) == 0);
+    if (soundToggle) soundToggle->SetIsOn(Progress::SoundOn());
+    if (musicToggle) musicToggle->SetIsOn(Progress::MusicOn());
     if (musicToggle && musicToggle->isOn() && BGSound::Instance) {
         BGSound::Instance->SplashMusicPlay();
         BGSound::Instance->GamePlayMusicStop();
@@ -52,10 +50,10 @@ void SettingPanel::BackClick() {
     PlayClickSound();
 }
 
-void SettingPanel::SoundToggleChange(bool value) { Prefs::SetInt(keys::Sound, value ? 0 : 1); }
+void SettingPanel::SoundToggleChange(bool value) { Progress::SetSoundOn(value); }
 
 void SettingPanel::MusicToggleChange(bool value) {
-    Prefs::SetInt(keys::Music, value ? 0 : 1);
+    Progress::SetMusicOn(value);
     if (!BGSound::Instance) return;
     if (value) BGSound::Instance->SplashMusicPlay();
     else BGSound::Instance->SplashMusicStop();
@@ -63,19 +61,19 @@ void SettingPanel::MusicToggleChange(bool value) {
 
 void SettingPanel::SteeringToggleChange(bool value) {
     if (!value) return;
-    Prefs::SetInt(keys::Controller, 1);
+    Progress::SetController(MobileController::SteeringWheel);
     VehicleSettings().mobileController = MobileController::SteeringWheel;
 }
 
 void SettingPanel::ArrowToggleChange(bool value) {
     if (!value) return;
-    Prefs::SetInt(keys::Controller, 0);
+    Progress::SetController(MobileController::TouchScreen);
     VehicleSettings().mobileController = MobileController::TouchScreen;
 }
 
 void SettingPanel::TiltToggleChange(bool value) {
     if (!value) return;
-    Prefs::SetInt(keys::Controller, 2);
+    Progress::SetController(MobileController::Gyro);
     VehicleSettings().mobileController = MobileController::Gyro;
 }
 

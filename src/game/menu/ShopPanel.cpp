@@ -2,10 +2,10 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/ClickSound.h"
+#include "game/menu/FreeCoins.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/UIManager.h"
-#include "game/services/RewardedVideos.h"
+#include "game/shared/ClickSound.h"
 
 namespace th {
 
@@ -20,7 +20,7 @@ void ShopPanel::OffPanel() {
 }
 
 void ShopPanel::FreeCashClick() {
-    ShowRewardedVideo();
+    ShowFreeCoinsVideo(*this);
     PlayClickSound();
 }
 

@@ -1,19 +1,18 @@
 #include "game/menu/UIManager.h"
 
 #include "engine/core/Fields.h"
-#include "engine/io/Prefs.h"
 #include "game/menu/GaragePanel.h"
 #include "game/menu/MainMenuPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/Message_Panel.h"
+#include "game/menu/MarketingPanel.h"
 #include "game/menu/MissionPanel.h"
 #include "game/menu/ModePanel.h"
-#include "game/menu/RateUs_Panel.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/ShopPanel.h"
-#include "game/promo/MarketingPanel.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/RateUs_Panel.h"
 #include "game/state/FirstRun.h"
-#include "game/state/PrefKeys.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -25,9 +24,9 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    if (Prefs::GetInt(keys::HomeClick) != 1) return;
-    if (Prefs::GetInt(keys::RateClick) != 0) return;
-    Prefs::SetInt(keys::HomeClick, 0);
+    if (!Progress::CameHome()) return;
+    if (Progress::Rated()) return;
+    Progress::SetCameHome(false);
     if (rateUs_Panel) rateUs_Panel->ShowPanel();
 }
 

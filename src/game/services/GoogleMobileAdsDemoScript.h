@@ -1,20 +1,14 @@
 #pragma once
 // The services hub: one for the whole run, made in the start-up scene. It sets up the
-// rewarded-video SDK once, shows videos for the menu and the missions, and turns a watched
-// video into its reward: 100 coins in the menu; in a mission a resume while the failed panel
-// is open, otherwise double coins. It also opens this game's and the developer's store pages,
-// and fetches and holds the cross-promotion posters: the promoted game of a small export, and
-// the game list of the published spreadsheet with the poster of a game picked from it.
-//
-// Network reads never run in the frame: downloads are awaited, and the spreadsheet sync runs
-// on a worker thread over a copy of the list, which the hub takes back once the sync is over;
-// nothing reads the list in between.
+// rewarded-video SDK once, shows videos for whoever asks, and turns a watched video into the
+// reward its requester handed over with the request: 100 coins in the menu, a resume of the
+// failed mission, double coins of a completed one. It also opens this game's and the
+// developer's store pages, and owns the run's cross-promotion data, whose fetches it runs.
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Texture.h"
-#include "game/promo/GameURL.h"
-#include "game/promo/GetRandomGame.h"
-#include "game/promo/PosterCache.h"
+#include "game/promo/Promotion.h"
+#include "game/services/RewardedVideoRequest.h"
 #include "packages/ads/RewardedVideoSdk.h"
 
 #include <optional>
@@ -31,16 +25,18 @@ public:
     static std::string applink;
 
     // The cross-promotion data, for the whole run.
-    std::string MainString;                // the export's reply body
-    std::vector<std::string> splitedString; // that body split at commas
-    std::string applinkURL;                // the promoted game's store page
-    std::string texturelinkURL;            // its poster image
-    Texture marketingTexture;
-    std::string marketingAppName;
-    std::string base_urlget;               // the export's address, setting "promo.exportAddress"
-    GameURL gameURL{"", ""};
-    std::optional<GetRandomGame> randomGame;
-    Texture randomGameTexture;             // none while the next poster is loading
+    Promotion promotion;
+    // The same data under the hub's own names, which the menu's posters and the tools read.
+    std::string& MainString = promotion.MainString;
+    std::vector<std::string>& splitedString = promotion.splitedString;
+    std::string& applinkURL = promotion.applinkURL;
+    std::string& texturelinkURL = promotion.texturelinkURL;
+    Texture& marketingTexture = promotion.marketingTexture;
+    std::string& marketingAppName = promotion.marketingAppName;
+    std::string& base_urlget = promotion.base_urlget;
+    GameURL& gameURL = promotion.gameURL;
+    std::optional<GetRandomGame>& randomGame = promotion.randomGame;
+    Texture& randomGameTexture = promotion.randomGameTexture;
 
     void Awake() override;
     void Start() override;
@@ -49,10 +45,11 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
-    // Plays a rewarded video, or tells the player on the open scene's message panel that none
-    // is ready. What the reward is depends on the scene open when it arrives: 100 coins in the
-    // menu; in a mission a resume while the failed panel is open, otherwise double coins.
-    void Show_R();
+    // Plays a rewarded video for `request`, or, when none is ready, hands the requester the
+    // message "Video is not Available, Please try after sometime." to show. The reward is the
+    // one of the last request a video was shown for, granted only while its requester is
+    // there; without a request a watched video grants nothing.
+    void Show_R(RewardedVideoRequest request = {});
     void RateUs();
     void MoreGames();
     // The start-up screen's request for the cross-promotion data: starts the export download
@@ -61,11 +58,9 @@ public:
     // Picks the next game of the list and loads its poster into randomGameTexture; nothing when
     // the list is empty. A poster already downloaded in this run comes from memory.
     void GetMarketingGame();
-    // Called by the menu's pop-up panel when it starts. The fetch begins on the start-up screen,
-    // so the promoted poster often arrives before there is a menu to show it in: such a poster
-    // is handed over here, once, to the run's first menu. Empty otherwise.
+    // Called by the menu's pop-up panel when it starts: a promoted poster that arrived before
+    // the run's first menu, handed over once. Empty otherwise.
     Texture TakeEarlyPopUp();
-    Routine GetGame();
     void LogEvent(const std::string& eventname, const std::string& eventAction, const std::string& eventLabel,
                   int eventNo);
 
@@ -82,14 +77,8 @@ public:
 private:
     void GrantReward();
 
-    Routine GetAllData();
-    Routine GetTexture();
-    Routine GetMarketingData();
-
-    std::string feedHost; // setting "promo.feedHost"
-    PosterCache posters;
-    bool menuOpened = false;   // a menu has started in this run
-    bool popUpWaiting = false; // marketingTexture came before any menu and is still to be shown
+    // The request of the video on screen, until its reward arrives or its showing fails.
+    std::optional<RewardedVideoRequest> pending;
 };
 
 } // namespace th

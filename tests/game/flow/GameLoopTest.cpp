@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menu/MissionView.h"
-#include "game/menu/RateUs_Panel.h"
 #include "game/menu/UIManager.h"
+#include "game/shared/RateUs_Panel.h"
 #include "game/state/PrefKeys.h"
 
 namespace th::test {

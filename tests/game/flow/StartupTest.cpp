@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
-#include "game/menu/NoInternet_Panel.h"
+#include "game/shared/NoInternet_Panel.h"
 #include "game/state/PrefKeys.h"
 
 #include <cmath>

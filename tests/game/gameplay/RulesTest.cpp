@@ -25,7 +25,7 @@
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/ScaleView.h"
 #include "game/gameplay/WeatherSet.h"
-#include "game/menu/RateUs_Panel.h"
+#include "game/shared/RateUs_Panel.h"
 #include "game/state/PrefKeys.h"
 #include "packages/minimap/MiniMap.h"
 #include "packages/vehicle/PedalButton.h"

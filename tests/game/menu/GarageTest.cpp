@@ -5,9 +5,9 @@
 #include "engine/ui/Image.h"
 #include "game/menu/BuyConfirm_Panel.h"
 #include "game/menu/GaragePanel.h"
-#include "game/menu/Message_Panel.h"
-#include "game/menu/NumberFormat.h"
 #include "game/menu/UIManager.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/NumberFormat.h"
 #include "game/state/PrefKeys.h"
 
 namespace th::test {

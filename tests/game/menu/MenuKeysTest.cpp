@@ -6,9 +6,9 @@
 #include "engine/io/Settings.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/Message_Panel.h"
 #include "game/menu/MissionView.h"
 #include "game/menu/UIManager.h"
+#include "game/shared/Message_Panel.h"
 
 namespace th::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/NumberFormat.h"
-#include "game/menu/RateUs_Panel.h"
 #include "game/menu/UIManager.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
+#include "game/shared/NumberFormat.h"
+#include "game/shared/RateUs_Panel.h"
 #include "game/state/PrefKeys.h"
 
 #include <climits>

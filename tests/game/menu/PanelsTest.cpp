@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 
 #include "engine/core/Log.h"
-#include "game/menu/BGSound.h"
-#include "game/menu/Message_Panel.h"
-#include "game/menu/RateUs_Panel.h"
+#include "game/shared/BGSound.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/RateUs_Panel.h"
 #include "game/state/PrefKeys.h"
 
 namespace th::test {

@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
 #include "engine/ui/Toggle.h"
-#include "game/menu/BGSound.h"
 #include "game/menu/SettingPanel.h"
+#include "game/shared/BGSound.h"
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/VehicleSettings.h"
 

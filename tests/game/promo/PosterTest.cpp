@@ -13,8 +13,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextureDecoder.h"
 #include "game/menu/MainMenuPanel.h"
+#include "game/menu/MarketingPanel.h"
 #include "game/menu/UIManager.h"
-#include "game/promo/MarketingPanel.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
 #include "game/state/PrefKeys.h"
 

@@ -9,10 +9,10 @@
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/LevelFailedPanel.h"
 #include "game/menu/MainPanel.h"
-#include "game/menu/Message_Panel.h"
-#include "game/menu/NumberFormat.h"
 #include "game/menu/UIManager.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
+#include "game/shared/Message_Panel.h"
+#include "game/shared/NumberFormat.h"
 #include "game/state/PrefKeys.h"
 #include "packages/appservices/Analytics.h"
 
@@ -190,6 +190,29 @@ TEST_F(RewardedVideoTest, ARewardWithNeitherTheMenuNorAMissionOpenIsDropped) {
     EXPECT_EQ(Prefs::GetInt(keys::GameCoins), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "A video reward arrived with neither the menu nor a mission open; nothing was granted"));
+}
+
+// The reward is the requester's: one whose scene went while the video played gets nothing,
+// even when another menu has opened by the time the reward arrives.
+TEST_F(RewardedVideoTest, ARewardWhoseRequesterWentWithItsSceneIsDropped) {
+    for (const char* next : {"Loading_Home", "Splash"}) {
+        SCOPED_TRACE(next);
+        Prefs::DeleteAll();
+        StartUp();
+        UntilAvailable();
+        ASSERT_TRUE(Tap("Canvas/TopBar/Box/FreeCash"));
+        Step(2);
+        ASSERT_TRUE(Sdk().overlay().visible);
+        ASSERT_TRUE(engine().OpenScene(next));
+        Step();
+        LogCapture log;
+        WatchToTheEnd();
+        EXPECT_EQ(Prefs::GetInt(keys::GameCoins), 0);
+        EXPECT_TRUE(log.Contains(
+            LogLevel::Warning,
+            "A video reward arrived with neither the menu nor a mission open; nothing was granted"));
+        EXPECT_EQ(Time::TimeScale(), 1);
+    }
 }
 
 TEST_F(RewardedVideoTest, TheApplicationPauseReachesTheSdkAndHoldsTheVideo) {

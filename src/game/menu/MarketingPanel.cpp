@@ -1,18 +1,20 @@
-#include "game/promo/MarketingPanel.h"
+#include "game/menu/MarketingPanel.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlOpener.h"
-#include "game/menu/ClickSound.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
+#include "game/shared/ClickSound.h"
 
 namespace th {
 
 void MarketingPanel::Start() {
     anim = gameObject().GetComponent<Animation>();
     if (!GoogleMobileAdsDemoScript::Instance) return;
-    if (Texture early = GoogleMobileAdsDemoScript::Instance->TakeEarlyPopUp()) ShowPanel(early);
+    GoogleMobileAdsDemoScript& hub = *GoogleMobileAdsDemoScript::Instance;
+    hub.promotion.ShowPopUpWith(this, [this](const Texture& poster) { ShowPanel(poster); });
+    if (Texture early = hub.TakeEarlyPopUp()) ShowPanel(early);
 }
 
 void MarketingPanel::ShowPanel(const Texture& texture) {

@@ -1,4 +1,4 @@
-#include "game/menu/NoInternet_Panel.h"
+#include "game/shared/NoInternet_Panel.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/menu/BGSound.h"
+#include "game/shared/BGSound.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"

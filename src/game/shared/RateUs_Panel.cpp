@@ -1,11 +1,10 @@
-#include "game/menu/RateUs_Panel.h"
+#include "game/shared/RateUs_Panel.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
-#include "game/menu/ClickSound.h"
 #include "game/services/GoogleMobileAdsDemoScript.h"
-#include "game/state/PrefKeys.h"
+#include "game/shared/ClickSound.h"
+#include "game/state/Progress.h"
 
 namespace th {
 
@@ -27,7 +26,7 @@ void RateUs_Panel::CloseClick() {
 void RateUs_Panel::RateUsClick() {
     if (GoogleMobileAdsDemoScript::Instance) GoogleMobileAdsDemoScript::Instance->RateUs();
     else Log::Warning("No services hub in this run; the store page cannot be opened");
-    Prefs::SetInt(keys::RateClick, 1);
+    Progress::SetRated();
     OffPanel();
 }
 

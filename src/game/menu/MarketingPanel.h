@@ -15,7 +15,8 @@ public:
     Ref<Animation> anim; // its own, taken at start
     Ref<RawImage> rawImage;
 
-    // Takes its animation, then shows the hub's early poster if there is one.
+    // Takes its animation, asks the hub's promotion for the posters that arrive from now on,
+    // then shows the early poster if there is one.
     void Start() override;
     // Plays "Open", then shows `texture`.
     void ShowPanel(const Texture& texture);

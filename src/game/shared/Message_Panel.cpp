@@ -1,8 +1,8 @@
-#include "game/menu/Message_Panel.h"
+#include "game/shared/Message_Panel.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/menu/ClickSound.h"
+#include "game/shared/ClickSound.h"
 
 namespace th {
 

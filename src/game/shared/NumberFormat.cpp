@@ -1,4 +1,4 @@
-#include "game/menu/NumberFormat.h"
+#include "game/shared/NumberFormat.h"
 
 #include <clocale>
 #include <cstdio>
