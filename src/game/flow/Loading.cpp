@@ -5,6 +5,8 @@
 namespace th {
 
 // The stored mode names the scene to load; the store gives only the two gameplay scenes.
-std::string Loading::NextScene() const { return Progress::Mode(); }
+std::string Loading::NextScene() const {
+    return Progress::Mode();
+}
 
 } // namespace th

@@ -4,6 +4,8 @@
 
 namespace th {
 
-void Loading_Start::BeforeLoading() { Progress::SetCameHome(false); }
+void Loading_Start::BeforeLoading() {
+    Progress::SetCameHome(false);
+}
 
 } // namespace th

@@ -46,7 +46,9 @@ void StopMission(const std::string& why) {
 
 } // namespace
 
-Ref<Message_Panel> GameManager::MessagePanel() { return Manager ? Manager->message_Panel : Ref<Message_Panel>{}; }
+Ref<Message_Panel> GameManager::MessagePanel() {
+    return Manager ? Manager->message_Panel : Ref<Message_Panel>{};
+}
 
 int GameManager::PlayedMission() {
     if (Manager) return Manager->currentLevel;

@@ -50,7 +50,9 @@ void SettingPanel::BackClick() {
     PlayClickSound();
 }
 
-void SettingPanel::SoundToggleChange(bool value) { Progress::SetSoundOn(value); }
+void SettingPanel::SoundToggleChange(bool value) {
+    Progress::SetSoundOn(value);
+}
 
 void SettingPanel::MusicToggleChange(bool value) {
     Progress::SetMusicOn(value);
