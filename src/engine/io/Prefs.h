@@ -15,9 +15,9 @@
 // - Failures never throw. A set that cannot be saved (disk full, read-only file, locked for
 //   longer than the busy timeout) logs an error naming the key and SQLite's message, and leaves
 //   what was saved before intact; a read that fails logs and returns the missing value.
-// - A change that depends on the old value (the coin balance) goes through AddInt or TakeInt,
-//   which read and write in one write transaction: a second copy of the game or the prefs tool
-//   writing the same key in between waits for it instead of being overwritten.
+// - A change that depends on the old value (the coin balance) goes through AddInt, TakeInt or
+//   TakeIntAndSet, which read and write in one write transaction: a second copy of the game or
+//   the prefs tool writing the same key in between waits for it instead of being overwritten.
 // - Main thread only. Nothing here is shared with workers beyond the (thread-safe) log. Two
 //   instances on one file each have their own connection and may run on different threads.
 

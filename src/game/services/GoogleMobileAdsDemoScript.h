@@ -26,7 +26,7 @@ public:
 
     // The cross-promotion data, for the whole run.
     Promotion promotion;
-    // The same data under the hub's own names, which the menu's posters and the tools read.
+    // The same data under the hub's own names, by which the menu's poster panels read it.
     std::string& MainString = promotion.MainString;
     std::vector<std::string>& splitedString = promotion.splitedString;
     std::string& applinkURL = promotion.applinkURL;
