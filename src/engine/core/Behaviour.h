@@ -1,6 +1,6 @@
 #pragma once
 // A component with an enabled switch and the engine's lifecycle callbacks. The engine calls
-// them in the order its frame documents (Engine.cpp); override only what you need.
+// them in the order its frame documents (Frame.cpp); override only what you need.
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"

@@ -2,6 +2,9 @@
 // The engine: owns the scenes, runs the frame (Step), schedules routines and delayed calls,
 // destroys objects at the end of the frame and switches scenes. One engine runs at a time;
 // the static facades (Time, SceneManager, Resources, Instantiate, Destroy) reach it.
+// Its work is spread over files named for their concern: Frame.cpp (Step and the order of its
+// phases), ObjectLifecycle.cpp (waking, activating and destroying objects), SceneLoading.cpp
+// (scenes and resources) and the Scheduler it owns (routines and delayed calls).
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 #include <future>
@@ -124,24 +128,21 @@ public:
     void SetTimeScale(float scale);
 
     // Used by Behaviour and GameObject.
-    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
-    void StopRoutine(const RoutineHandle& routine);
-    void StopAllRoutines(Behaviour* owner);
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine) {
+        return scheduler_.Start(owner, std::move(routine));
+    }
+    void StopRoutine(const RoutineHandle& routine) { scheduler_.Stop(routine); }
+    void StopAllRoutines(Behaviour* owner) { scheduler_.StopAll(owner); }
     void AddInvoke(Behaviour* owner, std::string key, std::function<void()> call, float seconds);
-    void CancelInvokes(Behaviour* owner, const std::string* key);
-    bool HasInvoke(const Behaviour* owner, const std::string* key) const;
+    void CancelInvokes(Behaviour* owner, const std::string* key) { scheduler_.CancelInvokes(owner, key); }
+    bool HasInvoke(const Behaviour* owner, const std::string* key) const {
+        return scheduler_.HasInvoke(owner, key);
+    }
     void Activate(GameObject* root);
     void Deactivate(GameObject* root);
     void Attached(Component* component);
 
 private:
-    struct Invocation {
-        Behaviour* owner;
-        std::string key;
-        std::function<void()> call;
-        double due;
-        uint64_t frame;
-    };
     struct TimedDestroy {
         Ref<GameObject> object;
         double due;
@@ -153,30 +154,36 @@ private:
         uint64_t requestFrame = 0;
     };
 
+    // The frame's phases (Frame.cpp).
     void RunStarts();
     template <class F> void ForEachRunnable(F&& call);
-    void ResumeRoutines();
-    void RunInvokes();
     void EndOfFrame();
+
+    // Objects (ObjectLifecycle.cpp).
+    void DestroyDue();
     void ProcessDestroys();
     // Tears down roots and everything under them; with scenes, also the roots that the
     // callbacks create in them.
     void TearDown(std::vector<GameObject*> roots, std::initializer_list<Scene*> scenes = {});
     void TearDownComponent(Component* component);
-    void SwitchTo(const std::string& name, std::shared_ptr<const PrefabData> parsed);
+    void Unregister(Behaviour* behaviour);
     std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject* object);
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Register(GameObject* root);
+    void CompactBehaviours();
+
+    // Scenes (SceneLoading.cpp).
+    void SwitchIfLoaded();
+    void SwitchTo(const std::string& name, std::shared_ptr<const PrefabData> parsed);
 
     EngineOptions options_;
     ComponentRegistry registry_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
+    Scheduler scheduler_;
     std::vector<Behaviour*> behaviours_; // creation order; null where destroyed
     size_t liveBehaviours_ = 0;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<Invocation> invokes_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -10,6 +10,7 @@
 // are lists of {"target": path, "handler": "Name", "component": "Type"?, "arg": value?}.
 // Anything that does not match the code throws LoadError naming file, object and field.
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/GameObject.h"
 
 #include <memory>
@@ -23,22 +24,10 @@ namespace th {
 class ComponentRegistry;
 class Engine;
 
-struct PrefabData {
-    std::string file;
-    bool isScene = false;
-    nlohmann::json root;
-};
-
 class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Read and parse; on failure log an error naming the file and return null. A scene name with a
-// path separator or ".." in it is refused the same way.
-std::shared_ptr<const PrefabData> ReadSceneFile(const std::string& contentDir, const std::string& name);
-std::shared_ptr<const PrefabData> ReadResourceFile(const std::string& contentDir, const std::string& path,
-                                                   bool reportMissing = true);
 
 class ObjectBuilder {
 public:
@@ -46,6 +35,8 @@ public:
     // Top objects of the file, built but not placed in a scene and not woken.
     std::vector<std::unique_ptr<GameObject>> Build(const PrefabData& data);
 
+    // What building one file has met so far: its objects by path, and the components whose
+    // fields are read once every object of the file exists (JsonFieldReader.h).
     struct Context;
 
 private:

@@ -10,6 +10,9 @@ class Time {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaxFrameDelta = 0.3333f;
+    // Slack in comparisons of game times: float sums of frame times must not make a 0.5 s wait
+    // miss the frame at which 0.5 s passed.
+    static constexpr double kEpsilon = 1e-5;
 
     // Seconds of game time this frame; inside FixedUpdate, the fixed step.
     static float DeltaTime();
