@@ -62,8 +62,8 @@ public:
     float cinematicHeight = 3;
     float cinematicSpeed = 20;
     // Top-down (5): metres behind and above the target.
-    float topDownDistance = 8;
-    float topDownHeight = 8;
+    float topDownDistance = 6.5f;
+    float topDownHeight = 7;
 
     int cameraMode() const { return mode_; }
     void SetCameraMode(int mode);

@@ -113,7 +113,7 @@ TEST_F(CameraTest, TopDownViewIsAHighChaseLookingDownOnTheRig) {
     EXPECT_NEAR(offset.y, camera->topDownHeight, 0.1f);
     EXPECT_NEAR(-Vector3::Dot(offset, Rig().forward()), camera->topDownDistance, 0.1f);
     EXPECT_GT(Eye().y, chase.y + 3) << "higher than the chase view";
-    EXPECT_GT(Vector3::Distance(Eye(), look), Vector3::Distance(chase, look) + 3) << "and farther";
+    EXPECT_GT(Vector3::Distance(Eye(), look), Vector3::Distance(chase, look) + 2) << "and farther";
     float pitch = std::asin(-Look().y) * kRadToDeg;
     EXPECT_GT(pitch, 35);
     EXPECT_LT(pitch, 50);
