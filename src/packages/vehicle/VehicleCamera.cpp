@@ -50,8 +50,8 @@ Vector3 Heading(const Transform& t) {
 }
 
 // The share of the way to its goal that exponential damping at `rate` per second covers in `dt`
-// seconds. Two half frames cover exactly what one whole frame does, so the path does not
-// depend on the frame rate.
+// seconds. Towards a goal that stands still, two half frames cover exactly what one whole frame
+// does, so the path hardly depends on the frame rate (a fixed share per frame would).
 float Follow(float rate, float dt) {
     return 1 - std::exp(-rate * dt);
 }
@@ -154,7 +154,7 @@ void VehicleCamera::Chase(const Transform& target, float distance, float height,
     Vector3 direction = boom.Normalized();
     float clear = ClearReach(target, look, direction, length);
     // In at once, so the player never sees the back of what came between; out gently.
-    reach_ = snap || clear < reach_ ? clear : clear + (reach_ - clear) * (1 - Follow(chaseEaseOut, dt));
+    reach_ = snap || clear < reach_ ? clear : Lerp(reach_, clear, Follow(chaseEaseOut, dt));
     position = look + direction * reach_;
     rotation = LookRotation(look - position, Vector3::Up());
 }
