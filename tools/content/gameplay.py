@@ -3,7 +3,7 @@
 """
 
 from ui import obj, comp, rect, stretch, canvas, text, image, button, panel, box, on
-from ui import BACK_KEYS, PAUSE_KEYS, RESUME_KEYS, RESTART_KEYS
+from ui import BACK_KEYS, CAMERA_KEYS, PAUSE_KEYS, RESUME_KEYS, RESTART_KEYS
 import bikes
 import cargo
 import missions
@@ -45,7 +45,7 @@ def hud():
                                      comp("SpeedReadout", speedText="Canvas/HUD/Speed/Text")])]),
         button("Pause", "II", "Canvas/HUD", "PauseClick", (1, 1), (-90, -90), (130, 130), keys=PAUSE_KEYS),
         button("Camera", "CAM", "Canvas/HUD", "CameraClick", (1, 1), (-240, -90), (130, 130),
-               color=(0.2, 0.55, 0.95, 1), font_size=40),
+               color=(0.2, 0.55, 0.95, 1), font_size=40, keys=CAMERA_KEYS),
         obj("MiniMap", [rect((0, 1), None, (170, -170), (300, 300)), comp("Image", color=[0, 0, 0, 0.35],
                                                                           raycastTarget=False),
                         comp("MiniMap", roadFiles=["World/Roads", "World/Tracks"])]),

@@ -125,10 +125,11 @@ def bumps(m):
     out = []
     for j, k in enumerate(m.obstacle_spots((m.n + 3) // 5, 0.5)):
         p = m.point(k)
-        out.append(obj("Bump %d" % j, [comp("CylinderCollider", radius=radius, height=4.2, direction=0),
+        # Cylinders stand along their local Y: rolled a quarter turn, the log (and its drawing) lies across.
+        out.append(obj("Bump %d" % j, [comp("CylinderCollider", radius=radius, height=4.2),
                                       comp("MeshRenderer", shape=1, size=[radius * 2, 4.2, radius * 2],
                                            color=[0.45, 0.3, 0.17, 1])],
-                       position=[p[0], round(p[1] + height - radius, 3), p[2]], rotation=[0, round(m.heading(k), 2), 0],
+                       position=[p[0], round(p[1] + height - radius, 3), p[2]], rotation=[0, round(m.heading(k), 2), 90],
                        tag=world_map.FINISH))
     return out
 

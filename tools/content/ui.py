@@ -56,6 +56,7 @@ BACK_KEYS = {"keys": ["Escape"], "gamepadButtons": ["East"]}
 PAUSE_KEYS = {"keys": ["Escape", "P"], "gamepadButtons": ["Start"]}
 RESUME_KEYS = {"keys": ["Escape", "P"], "gamepadButtons": ["Start", "East"]}
 RESTART_KEYS = {"keys": ["R"]}
+CAMERA_KEYS = {"keys": ["C"], "gamepadButtons": ["North"]}
 
 
 def button(name, label, target, handler, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 120),

@@ -3,8 +3,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "packages/vehicle/VehicleController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace th::vehicle {
@@ -45,6 +48,19 @@ Vector3 Heading(const Transform& t) {
     Vector3 n = f.Normalized();
     return n == Vector3::Zero() ? Vector3::Forward() : n;
 }
+
+// The share of the way to its goal that exponential damping at `rate` per second covers in `dt`
+// seconds. Towards a goal that stands still, two half frames cover exactly what one whole frame
+// does, so the path hardly depends on the frame rate (a fixed share per frame would).
+float Follow(float rate, float dt) {
+    return 1 - std::exp(-rate * dt);
+}
+
+// How many of the rig's own colliders one boom ray may step through: the rider, the bike, the
+// trailer's front rail, its cargo and bed are fewer than this along any line.
+constexpr int kMaxRigHits = 16;
+// Metres past a rig collider's surface where the next cast starts.
+constexpr float kStepThrough = 0.01f;
 
 } // namespace
 
@@ -110,18 +126,54 @@ void VehicleCamera::Place(float dt, bool snap) {
         break;
     }
     case 5:
-        position = at + Vector3::Up() * topDownHeight;
-        rotation = LookRotation(-Vector3::Up(), heading);
+        Chase(*t, topDownDistance, topDownHeight, dt, snap, position, rotation);
         break;
-    default: {
-        Vector3 wanted = at - heading * chaseDistance + Vector3::Up() * chaseHeight;
-        float follow = snap ? 1.0f : 1.0f - std::exp(-chaseSharpness * dt);
-        position = Vector3::Lerp(position, wanted, follow);
-        rotation = LookRotation(at + Vector3::Up() * chaseLookHeight - position, Vector3::Up());
+    default:
+        Chase(*t, chaseDistance, chaseHeight, dt, snap, position, rotation);
         break;
-    }
     }
     self.SetPositionAndRotation(position, rotation);
+}
+
+void VehicleCamera::Chase(const Transform& target, float distance, float height, float dt, bool snap,
+                          Vector3& position, Quaternion& rotation) {
+    Vector3 at = target.position();
+    Vector3 ahead = target.forward();
+    ahead.y = 0;
+    // A bike standing on its nose or its tail has no heading: the boom keeps the last one.
+    if (ahead.Length() > 1e-3f) {
+        float heading = std::atan2(ahead.x, ahead.z);
+        yaw_ =
+            snap ? heading : yaw_ + std::remainder(heading - yaw_, 2 * kPi) * Follow(chaseTurnSharpness, dt);
+    }
+    pivot_ = snap ? at : Vector3::Lerp(pivot_, at, Follow(chaseSharpness, dt));
+    Vector3 back{-std::sin(yaw_), 0, -std::cos(yaw_)};
+    Vector3 look = at + Vector3::Up() * chaseLookHeight;
+    Vector3 boom = pivot_ + back * distance + Vector3::Up() * height - look;
+    float length = boom.Length();
+    Vector3 direction = boom.Normalized();
+    float clear = ClearReach(target, look, direction, length);
+    // In at once, so the player never sees the back of what came between; out gently.
+    reach_ = snap || clear < reach_ ? clear : Lerp(reach_, clear, Follow(chaseEaseOut, dt));
+    position = look + direction * reach_;
+    rotation = LookRotation(look - position, Vector3::Up());
+}
+
+float VehicleCamera::ClearReach(const Transform& target, Vector3 root, Vector3 direction,
+                                float length) const {
+    // The ray starts among the rider's colliders and crosses the trailer behind: it steps through
+    // each collider of the target's own subtree. A ray starting inside a collider does not report
+    // it, so the next cast starts just past the surface hit.
+    float travelled = 0;
+    for (int i = 0; i < kMaxRigHits && travelled < length; ++i) {
+        RaycastHit hit;
+        if (!Physics::Raycast(root + direction * travelled, direction, length - travelled, hit)) break;
+        float at = travelled + hit.distance;
+        if (!hit.collider->transform().IsChildOf(target))
+            return std::min(length, std::max(chaseMinDistance, at - chaseMargin));
+        travelled = at + kStepThrough;
+    }
+    return length;
 }
 
 void VehicleCamera::Reflect(Fields& f) {
@@ -131,6 +183,10 @@ void VehicleCamera::Reflect(Fields& f) {
     f("chaseHeight", chaseHeight);
     f("chaseLookHeight", chaseLookHeight);
     f("chaseSharpness", chaseSharpness);
+    f("chaseTurnSharpness", chaseTurnSharpness);
+    f("chaseEaseOut", chaseEaseOut);
+    f("chaseMargin", chaseMargin);
+    f("chaseMinDistance", chaseMinDistance);
     f("firstPersonOffset", firstPersonOffset);
     f("wheelOffset", wheelOffset);
     f("fixedMaxDistance", fixedMaxDistance);
@@ -138,6 +194,7 @@ void VehicleCamera::Reflect(Fields& f) {
     f("cinematicDistance", cinematicDistance);
     f("cinematicHeight", cinematicHeight);
     f("cinematicSpeed", cinematicSpeed);
+    f("topDownDistance", topDownDistance);
     f("topDownHeight", topDownHeight);
 }
 
