@@ -21,49 +21,30 @@ btTransform PhysicsScene::ObjectPose(const GameObject& object) const {
 void PhysicsScene::SyncPoses() {
     for (auto& owned : bodies_) {
         BodyRecord& r = *owned;
-        if (!r.body || r.dirty) continue;
-        GameObject& go = r.rigidbody->gameObject();
-        bool childMoved = std::any_of(r.members.begin(), r.members.end(), [&](const ColliderEntry* m) {
-            return ChainStamp(m->collider->gameObject(), &go) != m->poseStamp;
-        });
-        if (childMoved) {
-            MarkDirty(r);
+        if (r.body && !r.dirty) {
+            SyncPose(r);
             continue;
         }
-        const Transform& t = go.transform();
-        bool own = t.changeCount() != r.ownCount;
-        uint64_t ancestors = AncestorStamp(go);
-        if (own || ancestors != r.ancestorStamp) {
-            int depth = Depth(go);
-            if (depth != r.depth) {
-                r.depth = depth;
-                orderDirty_ = true;
-            }
-            if (!(t.lossyScale() == r.bakedScale)) {
-                MarkDirty(r);
-                continue;
-            }
-            btTransform target = ObjectPose(go) * r.principal;
-            if (r.rigidbody->isKinematic() && !own) {
-                // Carried by a moving parent: travel there over the step.
-                r.body->setWorldTransform(target);
-                r.body->activate(true);
-                MoveRiders(r);
-                aabbsStale_ = true;
-            } else if (!SamePose(target, r.body->getWorldTransform())) {
-                Teleport(r, target);
-            }
-            r.ownCount = t.changeCount();
-            r.ancestorStamp = ancestors;
-        }
-        if (r.moveTarget) ApplyMove(r);
+        // Rebuilt anyway; only a collider that left its subtree needs another owner.
+        for (ColliderEntry* m : r.members)
+            if (AncestorKey(m->collider->gameObject()) != m->chainKey) pending_.push_back(m);
     }
     for (auto& e : colliders_) {
+        if (!e->resolved || e->owner) continue;
         SoloObject* solo = e->solo.get();
-        if (!solo || solo->rider) continue;
         const GameObject& go = e->collider->gameObject();
+        if (!solo) {
+            // No shape to place (a degenerate size): only its owner may change.
+            if (AncestorKey(go) != e->chainKey) pending_.push_back(e.get());
+            continue;
+        }
         uint64_t stamp = ChainStamp(go);
         if (stamp == e->poseStamp) continue;
+        // Moved to another place in the hierarchy: it may belong to a body now.
+        if (AncestorKey(go) != e->chainKey) {
+            Resolve(*e);
+            if (e->solo.get() != solo) continue;
+        }
         if (!(go.transform().lossyScale() == solo->scale)) {
             DestroySolo(*e);
             BuildSolo(*e, nullptr, btTransform::getIdentity());
@@ -75,6 +56,48 @@ void PhysicsScene::SyncPoses() {
         world_->dynamics.updateSingleAabb(solo->object.get());
         aabbsStale_ = true;
     }
+}
+
+void PhysicsScene::SyncPose(BodyRecord& r) {
+    GameObject& go = r.rigidbody->gameObject();
+    bool childMoved = false;
+    for (ColliderEntry* m : r.members) {
+        const GameObject& child = m->collider->gameObject();
+        if (ChainStamp(child, &go) == m->poseStamp) continue;
+        childMoved = true;
+        if (AncestorKey(child) != m->chainKey) pending_.push_back(m);
+    }
+    if (childMoved) {
+        MarkDirty(r);
+        return;
+    }
+    const Transform& t = go.transform();
+    bool own = t.changeCount() != r.ownCount;
+    uint64_t ancestors = AncestorStamp(go);
+    if (own || ancestors != r.ancestorStamp) {
+        int depth = Depth(go);
+        if (depth != r.depth) {
+            r.depth = depth;
+            orderDirty_ = true;
+        }
+        if (!(t.lossyScale() == r.bakedScale)) {
+            MarkDirty(r);
+            return;
+        }
+        btTransform target = ObjectPose(go) * r.principal;
+        if (r.rigidbody->isKinematic() && !own) {
+            // Carried by a moving parent: travel there over the step.
+            r.body->setWorldTransform(target);
+            r.body->activate(true);
+            MoveRiders(r);
+            aabbsStale_ = true;
+        } else if (!SamePose(target, r.body->getWorldTransform())) {
+            Teleport(r, target);
+        }
+        r.ownCount = t.changeCount();
+        r.ancestorStamp = ancestors;
+    }
+    if (r.moveTarget) ApplyMove(r);
 }
 
 void PhysicsScene::Teleport(BodyRecord& r, const btTransform& bodyPose) {
