@@ -99,7 +99,9 @@ private:
     void ApplyMove(BodyRecord& record);
     void Teleport(BodyRecord& record, const btTransform& bodyPose);
     void WriteBack();
-    void MoveRiders(BodyRecord& record);
+    // Riding triggers follow their body; their bounds now, or (`updateBounds` false, before a
+    // step) by the step itself: they are always awake.
+    void MoveRiders(BodyRecord& record, bool updateBounds);
     void RecordStamps(BodyRecord& record);
     btTransform ObjectPose(const GameObject& object) const;
 

@@ -89,7 +89,7 @@ void PhysicsScene::SyncPose(BodyRecord& r) {
             // Carried by a moving parent: travel there over the step.
             r.body->setWorldTransform(target);
             r.body->activate(true);
-            MoveRiders(r);
+            MoveRiders(r, false);
             aabbsStale_ = true;
         } else if (!SamePose(target, r.body->getWorldTransform())) {
             Teleport(r, target);
@@ -102,7 +102,9 @@ void PhysicsScene::SyncPose(BodyRecord& r) {
 
 void PhysicsScene::Teleport(BodyRecord& r, const btTransform& bodyPose) {
     btRigidBody& body = *r.body;
-    WakeTouching(&body);
+    // A body of riding triggers only (a seated rider's limbs) holds no contact of its own.
+    bool solid = !r.solids.empty();
+    if (solid) WakeTouching(&body);
     body.setWorldTransform(bodyPose);
     body.setInterpolationWorldTransform(bodyPose);
     if (r.rigidbody->isKinematic()) {
@@ -112,11 +114,11 @@ void PhysicsScene::Teleport(BodyRecord& r, const btTransform& bodyPose) {
         body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
     }
     // Contacts cached at the old place would push it at the new one.
-    if (btBroadphaseProxy* handle = body.getBroadphaseHandle())
+    if (btBroadphaseProxy* handle = body.getBroadphaseHandle(); handle && solid)
         world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(handle, &world_->dispatcher);
+    // Awake, so the step gives it and its riders their new bounds.
     body.activate(true);
-    world_->dynamics.updateSingleAabb(&body);
-    MoveRiders(r);
+    MoveRiders(r, false);
     aabbsStale_ = true;
 }
 
@@ -130,16 +132,16 @@ void PhysicsScene::ApplyMove(BodyRecord& r) {
     r.body->setWorldTransform(target);
     r.body->activate(true);
     r.moved = true;
-    MoveRiders(r);
+    MoveRiders(r, false);
     aabbsStale_ = true;
 }
 
-void PhysicsScene::MoveRiders(BodyRecord& r) {
+void PhysicsScene::MoveRiders(BodyRecord& r, bool updateBounds) {
     for (ColliderEntry* m : r.members) {
         SoloObject* solo = m->solo.get();
         if (!solo || solo->rider != &r) continue;
         solo->object->setWorldTransform(r.body->getWorldTransform() * solo->local);
-        if (solo->inWorld) world_->dynamics.updateSingleAabb(solo->object.get());
+        if (updateBounds && solo->inWorld) world_->dynamics.updateSingleAabb(solo->object.get());
     }
 }
 
@@ -167,7 +169,8 @@ void PhysicsScene::WriteBack() {
             bool awake = r->body->isActive();
             // A body under a parent is written even asleep: the parent may have moved.
             write = awake || r->awakeBefore || r->depth > 0;
-            if (awake || r->awakeBefore) MoveRiders(*r);
+            // Bounds now: the trigger sweeps after the step look for them.
+            if (awake || r->awakeBefore) MoveRiders(*r, true);
         }
         if (write) {
             btTransform pose = r->body->getWorldTransform() * r->principal.inverse();

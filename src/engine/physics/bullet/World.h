@@ -33,6 +33,13 @@ struct BoxBoxAlgorithms final : btCollisionAlgorithmCreateFunc {
     btConvexConvexAlgorithm::CreateFunc convex{&penetration};
 };
 
+// Bounds only for what can touch something: a body made of riding triggers alone (a seated
+// rider's limbs) meets nothing itself, and its triggers have bounds of their own.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct World {
     explicit World(Vector3 gravity);
     World(const World&) = delete;
@@ -44,7 +51,7 @@ struct World {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 };
 
 } // namespace th::bullet
