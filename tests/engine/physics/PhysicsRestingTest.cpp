@@ -1,7 +1,10 @@
-// Boxes at rest stay at rest: a stack on the ground, and cargo riding a moving bed, neither
-// jitter nor slide once settled.
+// Bodies that hardly move against each other: boxes at rest stay at rest (a stack on the
+// ground, cargo riding a moving bed, neither jitter nor slide once settled), and a barrel pushed
+// a fraction of a millimetre per step is still pushed, not passed through.
 
 #include "PhysicsFixture.h"
+
+#include "engine/physics/CylinderCollider.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,9 +14,9 @@ namespace {
 
 struct RestCase {
     const char* name;
-    int boxes;    // stacked, 0.5 m cubes
-    float speed;  // of the bed along x, m/s; 0: the boxes stand on the ground
-    float limit;  // metres a box may drift from where it settled over ten seconds
+    int boxes;   // stacked, 0.5 m cubes
+    float speed; // of the bed along x, m/s; 0: the boxes stand on the ground
+    float limit; // metres a box may drift from where it settled over ten seconds
 };
 
 class PhysicsResting : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
@@ -79,6 +82,41 @@ const RestCase kRestCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsResting, ::testing::ValuesIn(kRestCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class PhysicsCreep : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PhysicsCreep, APusherSlowerThanAMillimetreAStepMovesTheBarrelAhead) {
+    const float perStep = GetParam();
+    Ground();
+    GameObject* pusher = Box("Pusher", {-0.52f, 0.3f, 0}, {0.5f, 0.6f, 0.5f}, 50);
+    auto* push = pusher->GetComponent<Rigidbody>();
+    push->SetIsKinematic(true);
+    GameObject* barrel = engine->CreateObject("Barrel");
+    barrel->transform().SetPosition({0, 0.4f, 0});
+    auto* shape = barrel->AddComponent<CylinderCollider>();
+    shape->SetRadius(0.25f);
+    shape->SetHeight(0.8f);
+    barrel->AddComponent<Rigidbody>()->SetMass(10);
+    Frames(50);
+    float from = barrel->transform().position().x;
+    Vector3 start = pusher->transform().position();
+    const int steps = 400;
+    float deepest = 0;
+    for (int i = 1; i <= steps; ++i) {
+        push->MovePosition(start + Vector3{perStep * float(i), 0, 0});
+        Frames(1);
+        float gap = barrel->transform().position().x - 0.25f - (pusher->transform().position().x + 0.25f);
+        deepest = std::min(deepest, gap);
+    }
+    // It started 2 cm ahead of the pusher's face; what is left of the way it moves too.
+    EXPECT_GT(barrel->transform().position().x - from, perStep * steps - 0.03f);
+    EXPECT_GT(deepest, -0.01f) << "the pusher sank into the barrel, metres";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCreep, ::testing::Values(0.0002f, 0.0004f, 0.0008f),
+                         [](const auto& info) {
+                             return "Micrometres" + std::to_string(int(info.param * 1e6f + 0.5f));
+                         });
 
 } // namespace
 } // namespace th::test

@@ -74,7 +74,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 }
 
 World::World(Vector3 gravity) {
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
+    steadyPairs.Register(dispatcher);
     dynamics.setGravity(ToBt(gravity));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // A Bullet global; it only serves objects that ask for it, so it stays set.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/bullet/Records.h"
+#include "engine/physics/bullet/SteadyPairs.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -48,6 +49,7 @@ struct World {
     PairFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
     BoxBoxAlgorithms boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+    SteadyPairs steadyPairs{config, &boxBox};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
