@@ -19,6 +19,12 @@
 namespace th::test {
 namespace {
 
+// Streaks are drawn, as by a window's renderer, for the life of the test.
+struct StreaksDrawn {
+    StreaksDrawn() { StreakRenderer::SetDrawn(true); }
+    ~StreaksDrawn() { StreakRenderer::SetDrawn(false); }
+};
+
 class WeatherEffectsTest : public GameTest {
 protected:
     void SetUp() override {
@@ -46,16 +52,21 @@ protected:
                                  [](const std::string& c) { return c.ends_with("Sounds/Thunder"); }));
     }
 
+    StreaksDrawn drawn;
     weather::WeatherPanel* panel = nullptr;
     weather::RainEffect* rain = nullptr;
     weather::LightningEffect* lightning = nullptr;
     Environment* environment = nullptr;
 };
 
-TEST_F(WeatherEffectsTest, RainFallsAroundTheCameraAsStreaksOnlyWhileItIsOn) {
+TEST_F(WeatherEffectsTest, RainFallsAroundTheCameraAsStreaksOnlyWhileItIsOnAndDrawn) {
     Step(5);
     EXPECT_EQ(rain->drops(), 0);
     Storm(true);
+    StreakRenderer::SetDrawn(false);
+    Step(30);
+    EXPECT_EQ(rain->drops(), 0) << "nothing draws the rain (headless): no drop falls";
+    StreakRenderer::SetDrawn(true);
     Step(30);
     auto& streaks = Find<StreakRenderer>("Weather")->streaks;
     ASSERT_EQ(streaks.size(), 500u) << "the storm's full intensity";
@@ -118,7 +129,10 @@ TEST_F(WeatherEffectsTest, TheStormsSkyIsGivenBackWhenTheWeatherGoes) {
     EXPECT_FLOAT_EQ(environment->fogDensity, 0.008f);
 }
 
-class ShippedWeatherTest : public ShippedGameTest {};
+class ShippedWeatherTest : public ShippedGameTest {
+protected:
+    StreaksDrawn drawn;
+};
 
 TEST_F(ShippedWeatherTest, TheNightIsStormyAndTheDayStaysClear) {
     for (const char* mode : {"Night", "Day"}) {
