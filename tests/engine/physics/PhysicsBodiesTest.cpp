@@ -87,9 +87,8 @@ TEST_P(PhysicsAdoption, AColliderMovedUnderABodyBecomesPartOfIt) {
     EXPECT_NEAR(leg->transform().position().y, 0.5f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, PhysicsAdoption, ::testing::Values(false, true), [](const auto& info) {
-    return info.param ? "ItsParentMoved" : "ItselfMoved";
-});
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsAdoption, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ItsParentMoved" : "ItselfMoved"; });
 
 struct MoveCase {
     const char* name;
