@@ -5,8 +5,8 @@
 namespace th::bullet {
 namespace {
 
-// How far the pair may have moved against itself since its last full run: well under the
-// solver's own slop, so a contact that forms or opens is found within a millimetre.
+// How far the pair may have moved against itself since its last full run: a contact that forms
+// or opens is found within half a millimetre of travel.
 constexpr btScalar kSteadyDistance = 0.0005f; // metres
 constexpr btScalar kSteadyAngle = 0.002f;     // radians
 
