@@ -233,9 +233,10 @@ void RaycastVehicle::Step(float dt) {
         m.Ungrounded();
         return;
     }
-    physics->Sync();
     bullet::PhysicsScene& scene = physics->scene();
     bullet::BodyRecord* record = Impl::RecordOf(scene, *m.body);
+    // The rest of the world is brought up to date by the step itself.
+    if (record) scene.Sync(*record);
     if (!record || !record->body || m.body->isKinematic()) {
         m.Ungrounded();
         return;

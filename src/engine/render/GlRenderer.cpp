@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/StreakRenderer.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/StreakPass.h"
@@ -119,8 +120,12 @@ RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
     return s;
 }
 
-GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-GlRenderer::~GlRenderer() = default;
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    StreakRenderer::SetDrawn(true);
+}
+GlRenderer::~GlRenderer() {
+    StreakRenderer::SetDrawn(false);
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, std::string& error) {
     if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {

@@ -10,10 +10,21 @@ std::vector<StreakRenderer*>& Enabled() {
     static std::vector<StreakRenderer*> all;
     return all;
 }
+bool& Drawn() {
+    static bool drawn = false;
+    return drawn;
+}
 } // namespace
 
 const std::vector<StreakRenderer*>& StreakRenderer::All() {
     return Enabled();
+}
+
+bool StreakRenderer::drawn() {
+    return Drawn();
+}
+void StreakRenderer::SetDrawn(bool drawn) {
+    Drawn() = drawn;
 }
 void StreakRenderer::OnEnable() {
     Enabled().push_back(this);

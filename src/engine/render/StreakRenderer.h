@@ -30,6 +30,10 @@ public:
 
     // Enabled ones on active objects, in the order they were enabled.
     static const std::vector<StreakRenderer*>& All();
+    // Whether anything draws streaks: the GL renderer says so for its life. Headless runs have
+    // none, so whoever fills `streaks` only to be drawn may skip the work.
+    static bool drawn();
+    static void SetDrawn(bool drawn);
 };
 
 } // namespace th

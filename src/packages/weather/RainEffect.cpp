@@ -35,6 +35,8 @@ Vector3 RainEffect::NewDrop(bool anywhereInHeight) {
 }
 
 void RainEffect::Update() {
+    // The drops are only ever drawn: with no renderer (a headless run) they are not moved.
+    if (!StreakRenderer::drawn()) return;
     const WeatherPanel* panel = WeatherPanel::current.Get();
     bool raining = panel && panel->state().rain;
     size_t wanted =

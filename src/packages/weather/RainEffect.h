@@ -3,7 +3,8 @@
 // StreakRenderer on the same object (added if missing). While the weather panel's rain is on,
 // maxDrops x rainIntensity drops fall; otherwise none. Drops that leave the box at the bottom
 // come back at the top, and the box moves with the camera, so the rain never runs out.
-// Without a camera the box sits on this object.
+// Without a camera the box sits on this object. With nothing to draw them (a headless run, see
+// StreakRenderer::drawn) no drop falls.
 //
 // JSON: {"type": "RainEffect", "maxDrops": 700, "areaSize": 36, "areaHeight": 18,
 //        "fallSpeed": 11, "wind": [1.5, 0, 0.6], "streakLength": 0.6, "seed": 7}

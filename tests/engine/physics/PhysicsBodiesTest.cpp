@@ -61,6 +61,35 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsReparent, ::testing::Values(false, true
     return info.param ? "UnderAMovingBody" : "UnderAPlainObject";
 });
 
+// A collider moved under a falling body from code: it becomes part of the body, so the body
+// lands on it; moved there itself or carried by its parent.
+class PhysicsAdoption : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsAdoption, AColliderMovedUnderABodyBecomesPartOfIt) {
+    bool moveParent = GetParam();
+    Ground();
+    GameObject* body = Box("Body", {0, 5, 0}, {1, 1, 1}, 10);
+    GameObject* holder = engine->CreateObject("Holder");
+    holder->transform().SetPosition({8, 0, 0});
+    GameObject* leg = Box("Leg", {8, 3, 0}, {1, 1, 1}, 0, &holder->transform());
+    Frames(2);
+    if (moveParent) {
+        holder->transform().SetParent(&body->transform(), false);
+        holder->transform().SetLocalPosition({0, -1, 0});
+        leg->transform().SetLocalPosition({0, 0, 0});
+    } else {
+        leg->transform().SetParent(&body->transform(), false);
+        leg->transform().SetLocalPosition({0, -1, 0});
+    }
+    Frames(150);
+    // Standing on its leg: the body's centre 1.5 m up, not 0.5 m.
+    EXPECT_NEAR(body->transform().position().y, 1.5f, 0.05f);
+    EXPECT_NEAR(leg->transform().position().y, 0.5f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsAdoption, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ItsParentMoved" : "ItselfMoved"; });
+
 struct MoveCase {
     const char* name;
     bool kinematic;

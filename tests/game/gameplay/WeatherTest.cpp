@@ -1,6 +1,7 @@
 // The shipped scenes' weather presets: a stormy night and a clear day.
 
 #include "ShippedGameTest.h"
+#include "StreaksDrawn.h"
 
 #include "engine/render/StreakRenderer.h"
 #include "engine/ui/Dropdown.h"
@@ -12,7 +13,10 @@
 namespace th::test {
 namespace {
 
-class ShippedWeatherTest : public ShippedGameTest {};
+class ShippedWeatherTest : public ShippedGameTest {
+protected:
+    StreaksDrawn drawn;
+};
 
 TEST_F(ShippedWeatherTest, TheNightIsStormyAndTheDayStaysClear) {
     for (const char* mode : {"Night", "Day"}) {

@@ -2,6 +2,7 @@
 // lightning flashes with delayed thunder, and the sky given back when the weather goes.
 
 #include "EngineFixture.h"
+#include "StreaksDrawn.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -61,13 +62,18 @@ protected:
     weather::WeatherPanel* panel = nullptr;
     weather::RainEffect* rain = nullptr;
     weather::LightningEffect* lightning = nullptr;
+    StreaksDrawn drawn;
     Environment* environment = nullptr;
 };
 
-TEST_F(WeatherEffectsTest, RainFallsAroundTheCameraAsStreaksOnlyWhileItIsOn) {
+TEST_F(WeatherEffectsTest, RainFallsAroundTheCameraAsStreaksOnlyWhileItIsOnAndDrawn) {
     Step(5);
     EXPECT_EQ(rain->drops(), 0);
     Storm(true);
+    StreakRenderer::SetDrawn(false);
+    Step(30);
+    EXPECT_EQ(rain->drops(), 0) << "nothing draws the rain (headless): no drop falls";
+    StreakRenderer::SetDrawn(true);
     Step(30);
     auto& streaks = Find<StreakRenderer>("Weather")->streaks;
     ASSERT_EQ(streaks.size(), 500u) << "the storm's full intensity";

@@ -230,13 +230,20 @@ void PhysicsScene::Resolve(ColliderEntry& entry) {
 
 void PhysicsScene::Sync() {
     assert(!stepping_ && "the world cannot change while Bullet steps");
-    // A collider moved to another place in the hierarchy may belong to another body now.
-    for (auto& e : colliders_)
-        if (e->resolved && AncestorKey(e->collider->gameObject()) != e->chainKey) pending_.push_back(e.get());
     ResolvePending();
+    // Also queues the colliders that moved to another place in the hierarchy.
     SyncPoses();
+    ResolvePending();
     RebuildDirty();
     BuildJoints();
+}
+
+void PhysicsScene::Sync(BodyRecord& record) {
+    assert(!stepping_ && "the world cannot change while Bullet steps");
+    SyncPending();
+    if (!record.body || record.dirty) return;
+    SyncPose(record);
+    SyncPending();
 }
 
 void PhysicsScene::SyncPending() {

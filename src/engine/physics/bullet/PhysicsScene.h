@@ -50,6 +50,9 @@ public:
 
     // Builds what is pending and applies moves from code (start of each step).
     void Sync();
+    // Builds what is pending and applies moves from code to this one body only (a vehicle
+    // about to cast its wheel rays).
+    void Sync(BodyRecord& record);
     // Builds what is pending only (queries, forces on a body not built yet).
     void SyncPending();
     void Step(float dt);
@@ -92,10 +95,13 @@ private:
 
     // Poses (PoseSync.cpp)
     void SyncPoses();
+    void SyncPose(BodyRecord& record);
     void ApplyMove(BodyRecord& record);
     void Teleport(BodyRecord& record, const btTransform& bodyPose);
     void WriteBack();
-    void MoveRiders(BodyRecord& record);
+    // Riding triggers follow their body; their bounds now, or (`updateBounds` false, before a
+    // step) by the step itself: they are always awake.
+    void MoveRiders(BodyRecord& record, bool updateBounds);
     void RecordStamps(BodyRecord& record);
     btTransform ObjectPose(const GameObject& object) const;
 

@@ -54,6 +54,17 @@ btCollisionAlgorithm* BoxBoxAlgorithms::CreateCollisionAlgorithm(btCollisionAlgo
         ->CreateCollisionAlgorithm(info, a, b);
 }
 
+// Only awake objects need new bounds each step; static ones moved by hand are updated at once.
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isActive()) continue;
+        const Proxy* p = ProxyOf(object);
+        if (p && p->kind == Proxy::Kind::Body && static_cast<const BodyRecord*>(p)->solids.empty()) continue;
+        updateSingleAabb(object);
+    }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -63,10 +74,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 }
 
 World::World(Vector3 gravity) {
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
+    steadyPairs.Register(dispatcher);
     dynamics.setGravity(ToBt(gravity));
-    // Only moving objects need new bounds each step; what we move by hand we update ourselves.
-    dynamics.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // A Bullet global; it only serves objects that ask for it, so it stays set.
     gContactAddedCallback = &CombineMaterials;

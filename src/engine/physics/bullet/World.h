@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/bullet/Records.h"
+#include "engine/physics/bullet/SteadyPairs.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -33,6 +34,13 @@ struct BoxBoxAlgorithms final : btCollisionAlgorithmCreateFunc {
     btConvexConvexAlgorithm::CreateFunc convex{&penetration};
 };
 
+// Bounds only for what can touch something: a body made of riding triggers alone (a seated
+// rider's limbs) meets nothing itself, and its triggers have bounds of their own.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct World {
     explicit World(Vector3 gravity);
     World(const World&) = delete;
@@ -41,10 +49,11 @@ struct World {
     PairFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
     BoxBoxAlgorithms boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+    SteadyPairs steadyPairs{config, &boxBox};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 };
 
 } // namespace th::bullet
