@@ -79,6 +79,18 @@ const PhaseCase kCases[] = {
      {"B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "--", "A.Update", "B.Update",
       "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}},
 
+    {"MostEnabledEarlierInThePhaseWaitAndKeepTheirPlaces",
+     [](EngineTest&, Probe& a, Probe& b, Probe&) {
+         a.SetEnabled(false);
+         b.SetEnabled(false);
+         Once("C", "Update", [&a, &b] {
+             b.SetEnabled(true);
+             a.SetEnabled(true);
+         });
+     },
+     {"C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "--", "A.Update", "B.Update", "C.Update",
+      "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}},
+
     {"DisabledAndEnabledAgainInThePhaseIsCalledOnce",
      [](EngineTest&, Probe&, Probe&, Probe& c) {
          Once("A", "Update", [&c] {
