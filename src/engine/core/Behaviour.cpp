@@ -5,9 +5,14 @@
 
 namespace th {
 
+void SetFrameCallbacks(Component& component, uint8_t callbacks) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) b->frameCallbacks_ = callbacks;
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (started_ && Engine::HasCurrent()) Engine::Current().Relist(this);
     if (!awoken_ || !gameObject().activeInHierarchy()) return;
     if (enabled && !enableSent_) {
         enableSent_ = true;

@@ -3,6 +3,7 @@
 // them in the order its frame documents (Frame.cpp); override only what you need.
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Routine.h"
 
 #include <cstring>
@@ -62,6 +63,8 @@ public:
 private:
     friend class Engine;
     friend class ObjectBuilder;
+    friend class BehaviourList;
+    friend void SetFrameCallbacks(Component&, uint8_t);
     template <class T> static std::string InvokeKey(void (T::*method)()) {
         std::string key = typeid(T).name();
         key.append(reinterpret_cast<const char*>(&method), sizeof method);
@@ -75,6 +78,12 @@ private:
     bool awoken_ = false;
     bool enableSent_ = false; // OnEnable sent and not yet matched by OnDisable
     bool started_ = false;
+    // The frame's bookkeeping: the per-frame callbacks the type overrides (FrameCallbacks.h),
+    // whether the behaviour is in the lists of the phases that call them (started, enabled,
+    // active and not being destroyed), and its creation number, which orders those lists.
+    uint8_t frameCallbacks_ = kAllFrameCallbacks;
+    bool listed_ = false;
+    uint64_t order_ = 0;
 };
 
 } // namespace th

@@ -2,6 +2,8 @@
 // Component types that scene and prefab files may name, with their factories. Each layer adds
 // its own types once at start-up (RegisterEngineComponents, the game's registration).
 
+#include "engine/core/FrameCallbacks.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +17,11 @@ class Component;
 class ComponentRegistry {
 public:
     template <class T> void Add(std::string name) {
-        factories_[name] = [] { return std::make_unique<T>(); };
+        factories_[name] = []() -> std::unique_ptr<Component> {
+            auto component = std::make_unique<T>();
+            SetFrameCallbacks(*component, FrameCallbacksOf<T>());
+            return component;
+        };
         names_[std::type_index(typeid(T))] = std::move(name);
     }
     // Null when the name is unknown.

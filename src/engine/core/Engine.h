@@ -6,6 +6,7 @@
 // phases), ObjectLifecycle.cpp (waking, activating and destroying objects), SceneLoading.cpp
 // (scenes and resources) and the Scheduler it owns (routines and delayed calls).
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -141,6 +142,9 @@ public:
     void Activate(GameObject* root);
     void Deactivate(GameObject* root);
     void Attached(Component* component);
+    // Puts a started behaviour into, or takes it out of, the lists of the phases that call it,
+    // after a change to whether it is enabled, active and not being destroyed.
+    void Relist(Behaviour* behaviour);
 
 private:
     struct TimedDestroy {
@@ -156,7 +160,7 @@ private:
 
     // The frame's phases (Frame.cpp).
     void RunStarts();
-    template <class F> void ForEachRunnable(F&& call);
+    template <class F> void ForEachRunnable(BehaviourList& list, F&& call);
     void EndOfFrame();
 
     // Objects (ObjectLifecycle.cpp).
@@ -170,7 +174,9 @@ private:
     std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject* object);
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Register(GameObject* root);
-    void CompactBehaviours();
+    void Enlist(Behaviour* behaviour);
+    void RelistObject(GameObject* object);
+    static bool Runnable(const Behaviour& behaviour);
 
     // Scenes (SceneLoading.cpp).
     void SwitchIfLoaded();
@@ -182,8 +188,14 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     Scheduler scheduler_;
-    std::vector<Behaviour*> behaviours_; // creation order; null where destroyed
-    size_t liveBehaviours_ = 0;
+    // Behaviours by creation order: all of them, those not started yet, and those each
+    // per-frame phase calls (started, enabled, active, not being destroyed, and overriding it).
+    BehaviourList behaviours_;
+    BehaviourList unstarted_;
+    BehaviourList fixedUpdaters_;
+    BehaviourList updaters_;
+    BehaviourList lateUpdaters_;
+    uint64_t nextOrder_ = 1;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -12,6 +12,8 @@
 //  10. render
 //  11. end       deferred destruction, then a pending scene switch
 // Objects created during a phase are not visited by that phase; their Start comes next frame.
+// FixedUpdate, Update and LateUpdate reach only behaviours whose type overrides them, through
+// one list per phase that changes as behaviours are enabled, activated or destroyed.
 
 #include "engine/core/Engine.h"
 
@@ -19,6 +21,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace th {
 
@@ -37,16 +40,16 @@ void Engine::Step(double realDelta) {
     while (fixedAccumulator_ + Time::kEpsilon >= Time::kFixedDeltaTime) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         inFixedStep_ = true;
-        ForEachRunnable([](Behaviour* b) { b->FixedUpdate(); });
+        ForEachRunnable(fixedUpdaters_, [](Behaviour* b) { b->FixedUpdate(); });
         for (EngineSystem* s : systems_) s->FixedStep(Time::kFixedDeltaTime);
         inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    ForEachRunnable([](Behaviour* b) { b->Update(); });
+    ForEachRunnable(updaters_, [](Behaviour* b) { b->Update(); });
     scheduler_.ResumeRoutines(frame_, gameTime_);
     scheduler_.RunInvokes(frame_, gameTime_);
-    ForEachRunnable([](Behaviour* b) { b->LateUpdate(); });
+    ForEachRunnable(lateUpdaters_, [](Behaviour* b) { b->LateUpdate(); });
 
     for (EngineSystem* s : systems_) s->Animate(deltaTime_);
     for (EngineSystem* s : systems_) s->Render();
@@ -55,44 +58,39 @@ void Engine::Step(double realDelta) {
 }
 
 void Engine::RunStarts() {
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->enabled_) continue;
+    unstarted_.ForEach(nextOrder_, [this](Behaviour* b) {
+        if (!b->awoken_ || !b->enabled_) return;
         GameObject& go = b->gameObject();
-        if (go.destroyPending() || !go.activeInHierarchy()) continue;
+        if (go.destroyPending() || !go.activeInHierarchy()) return;
         b->started_ = true;
+        unstarted_.Erase(b);
+        Relist(b);
         b->Start();
-    }
+    });
 }
 
-template <class F> void Engine::ForEachRunnable(F&& call) {
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->enabled_) continue;
-        GameObject& go = b->gameObject();
-        if (go.destroyPending() || !go.activeInHierarchy()) continue;
+// A phase's list holds exactly the behaviours it calls (Relist keeps it so); builds with
+// assertions check that.
+template <class F> void Engine::ForEachRunnable(BehaviourList& list, F&& call) {
+    list.ForEach(nextOrder_, [&call](Behaviour* b) {
+        assert(Runnable(*b) && "a phase list holds a behaviour that should not run");
         call(b);
-    }
+    });
 }
 
 void Engine::BroadcastApplicationPause(bool paused) {
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->awoken_) continue;
+    behaviours_.ForEach(nextOrder_, [paused](Behaviour* b) {
+        if (!b->awoken_) return;
         GameObject& go = b->gameObject();
-        if (go.destroyPending() || !go.activeInHierarchy()) continue;
+        if (go.destroyPending() || !go.activeInHierarchy()) return;
         b->OnApplicationPause(paused);
-    }
+    });
 }
 
 void Engine::EndOfFrame() {
     DestroyDue();
     ProcessDestroys();
     SwitchIfLoaded();
-    CompactBehaviours();
 }
 
 } // namespace th

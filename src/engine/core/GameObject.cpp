@@ -19,16 +19,11 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     if (!scene_ || !Engine::HasCurrent()) return; // still being built: woken when placed
     bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;

@@ -4,8 +4,11 @@
 // object owns its children and its components.
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Transform.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,7 +36,16 @@ public:
     Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: the parent chain is walked again only after some object's active state or parent
+    // changed.
+    bool activeInHierarchy() const {
+        uint64_t epoch = hierarchyEpoch_.load(std::memory_order_relaxed);
+        if (activeEpoch_ != epoch) {
+            activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+            activeEpoch_ = epoch;
+        }
+        return activeInHierarchy_;
+    }
     // Deactivating sends OnDisable to the subtree's enabled behaviours and stops their routines;
     // activating wakes (Awake, OnEnable) what becomes active. Start follows in the next frame.
     void SetActive(bool active);
@@ -46,6 +58,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
         auto owned = std::make_unique<T>();
+        SetFrameCallbacks(*owned, FrameCallbacksOf<T>());
         T* raw = owned.get();
         Attach(std::move(owned));
         return raw;
@@ -101,12 +114,18 @@ private:
         for (auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
     void SetSceneRecursive(Scene* scene);
+    // Every write of an object's activeSelf_ or parent_ calls it, so cached activeInHierarchy
+    // values are computed again.
+    static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
+    mutable bool activeInHierarchy_ = false;
+    mutable uint64_t activeEpoch_ = 0;
+    static inline std::atomic<uint64_t> hierarchyEpoch_{1};
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

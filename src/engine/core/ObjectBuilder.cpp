@@ -90,6 +90,7 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
     if (node.contains("active")) {
         if (!node["active"].is_boolean()) ctx.Fail(path, "\"active\" must be true or false");
         go->activeSelf_ = node["active"];
+        GameObject::HierarchyChanged();
     }
     Transform& t = go->transform();
     t.SetLocalPosition(ReadVector(ctx, node, "position", path, t.localPosition()));
@@ -97,6 +98,7 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(Context& ctx, const json&
         t.SetLocalRotation(Quaternion::Euler(ReadVector(ctx, node, "rotation", path, {})));
     t.SetLocalScale(ReadVector(ctx, node, "scale", path, t.localScale()));
     go->parent_ = parent;
+    GameObject::HierarchyChanged();
 
     if (node.contains("components")) {
         const json& list = node["components"];

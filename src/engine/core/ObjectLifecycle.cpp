@@ -30,17 +30,43 @@ void Engine::Register(GameObject* root) {
     PreOrder(root, all);
     for (GameObject* go : all)
         for (auto& c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                behaviours_.push_back(b);
-                ++liveBehaviours_;
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Enlist(b);
+}
+
+void Engine::Enlist(Behaviour* behaviour) {
+    behaviour->order_ = nextOrder_++;
+    behaviours_.Insert(behaviour);
+    unstarted_.Insert(behaviour);
+}
+
+bool Engine::Runnable(const Behaviour& behaviour) {
+    const GameObject& go = behaviour.gameObject();
+    return behaviour.started_ && behaviour.enabled_ && !go.destroyPending() && go.activeInHierarchy();
+}
+
+void Engine::Relist(Behaviour* behaviour) {
+    bool runnable = Runnable(*behaviour);
+    if (runnable == behaviour->listed_) return;
+    behaviour->listed_ = runnable;
+    const std::pair<FrameCallback, BehaviourList*> phases[] = {{kFixedUpdateCallback, &fixedUpdaters_},
+                                                               {kUpdateCallback, &updaters_},
+                                                               {kLateUpdateCallback, &lateUpdaters_}};
+    for (auto [callback, list] : phases) {
+        if (!(behaviour->frameCallbacks_ & callback)) continue;
+        if (runnable) list->Insert(behaviour);
+        else list->Erase(behaviour);
+    }
+}
+
+void Engine::RelistObject(GameObject* object) {
+    for (auto& c : object->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Relist(b);
 }
 
 void Engine::Attached(Component* component) {
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
-    behaviours_.push_back(b);
-    ++liveBehaviours_;
+    Enlist(b);
     if (!b->gameObject().activeInHierarchy() || newObjectsSleep_) return;
     b->awoken_ = true;
     b->Awake();
@@ -67,6 +93,7 @@ void Engine::Activate(GameObject* root) {
             b->enableSent_ = true;
             b->OnEnable();
         }
+        Relist(b);
     }
     for (size_t i = 0; i < root->children().size(); ++i) Activate(root->children()[i].get());
 }
@@ -75,6 +102,7 @@ void Engine::Deactivate(GameObject* root) {
     for (size_t i = 0; i < root->components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(root->components()[i].get());
         if (!b) continue;
+        Relist(b);
         if (b->enableSent_) {
             b->enableSent_ = false;
             b->OnDisable();
@@ -92,6 +120,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     if (parent) {
         go->parent_ = &parent->gameObject();
+        GameObject::HierarchyChanged();
         go->scene_ = parent->gameObject().scene_;
         go->parent_->children_.push_back(std::move(owned));
     } else {
@@ -118,6 +147,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject* go = built.get();
     if (parent) {
         go->parent_ = &parent->gameObject();
+        GameObject::HierarchyChanged();
         go->parent_->children_.push_back(std::move(built));
         go->SetSceneRecursive(go->parent_->scene_);
     } else {
@@ -138,7 +168,10 @@ void Engine::Destroy(GameObject* object, float delay) {
     if (object->destroyPending_) return;
     std::vector<GameObject*> subtree;
     PreOrder(object, subtree);
-    for (GameObject* go : subtree) go->destroyPending_ = true;
+    for (GameObject* go : subtree) {
+        go->destroyPending_ = true;
+        RelistObject(go);
+    }
     destroyQueue_.push_back(Ref<GameObject>(object));
 }
 
@@ -201,6 +234,7 @@ void Engine::TearDown(std::vector<GameObject*> roots, std::initializer_list<Scen
         for (GameObject* go : walked) {
             if (known.insert(go).second) all.push_back(go);
             go->destroyPending_ = true;
+            RelistObject(go);
             for (auto& c : go->components())
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && seen.insert(b).second)
                     doomed.push_back(b);
@@ -246,11 +280,9 @@ void Engine::TearDownComponent(Component* component) {
 void Engine::Unregister(Behaviour* behaviour) {
     StopAllRoutines(behaviour);
     CancelInvokes(behaviour, nullptr);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), behaviour);
-    if (it != behaviours_.end()) {
-        *it = nullptr;
-        --liveBehaviours_;
-    }
+    for (BehaviourList* list : {&behaviours_, &unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->Erase(behaviour);
+    behaviour->listed_ = false;
 }
 
 void Engine::ProcessDestroys() {
@@ -284,10 +316,6 @@ void Engine::DestroyDue() {
             t.object = nullptr;
         }
     std::erase_if(timedDestroys_, [](auto& t) { return !t.object; });
-}
-
-void Engine::CompactBehaviours() {
-    if (liveBehaviours_ * 2 < behaviours_.size()) std::erase(behaviours_, nullptr);
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {

@@ -42,7 +42,6 @@ void Engine::SwitchTo(const std::string& name, std::shared_ptr<const PrefabData>
     // Routines, calls and timed destroys of the old scene are gone; drop their records now.
     // Those of survivors go on.
     scheduler_.DropEnded();
-    std::erase(behaviours_, nullptr);
     std::erase_if(timedDestroys_, [](auto& t) { return !t.object; });
 
     active_ = std::make_unique<Scene>(name);

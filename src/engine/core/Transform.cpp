@@ -114,6 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self.parent_ = nullptr;
         targetScene->roots_.push_back(std::move(owned));
     }
+    GameObject::HierarchyChanged();
     if (targetScene != self.scene_) self.SetSceneRecursive(targetScene);
 
     if (worldPositionStays) {
