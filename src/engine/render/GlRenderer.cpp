@@ -58,13 +58,6 @@ struct Target {
     }
 };
 
-// Mesa's and others' CPU rasterizers, by the name the GL gives.
-bool IsSoftware(const std::string& renderer) {
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-        if (renderer.find(cpu) != std::string::npos) return true;
-    return false;
-}
-
 constexpr float kBackground[] = {0.05f, 0.06f, 0.08f, 1};
 
 void Blit(const Target& from, GLuint toFbo, int toWidth, int toHeight, GLenum filter) {
@@ -86,6 +79,7 @@ struct GlRenderer::Impl {
     Target resolve; // the world resolved, when it is smaller than the window
     Target final;   // world and UI at the window's size: what screenshots read
     int samples = 0;
+    RenderQuality quality = RenderQuality::High;
     bool drewFrame = false;
     std::vector<const Renderer*> drawn;
     const void* lastScene = nullptr;
@@ -113,6 +107,14 @@ RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
             Log::Warning(std::string("Setting ") + key + " = " + ToText(v) + " is outside " + ToText(low) + ".." +
                          ToText(high) + "; the default is used");
     };
+    if (Settings::Has("render.quality")) {
+        std::string text = Settings::GetString("render.quality");
+        if (std::optional<RenderQuality> q = ParseRenderQuality(text))
+            s.quality = *q;
+        else
+            Log::Warning("Setting render.quality = \"" + text +
+                         "\" is not one of auto, low, medium, high; auto is used");
+    }
     read("render.resolutionScale", 0.25, 1, s.resolutionScale);
     read("render.msaa", 0, 8, s.msaaSamples);
     read("render.maxFps", 0, 1000, s.maxFps);
@@ -129,17 +131,21 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, s
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(settings);
-    if (!impl->world.Init(error) || !impl->streaks.Init(error) || !impl->ui.Init(settings.contentDir, error))
+    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->quality = ResolveRenderQuality(settings.quality, name);
+    QualityPreset preset = QualityPreset::For(impl->quality);
+    if (!impl->world.Init(preset, error) || !impl->streaks.Init(error) ||
+        !impl->ui.Init(settings.contentDir, error))
         return nullptr;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    int wanted = settings.msaaSamples;
-    if (wanted == RenderSettings::kAutoSamples) wanted = IsSoftware(name) ? 0 : 4;
+    int wanted =
+        settings.msaaSamples == RenderSettings::kAutoSamples ? preset.msaaSamples : settings.msaaSamples;
     impl->samples = std::clamp(wanted, 0, int(maxSamples));
     impl->settings.resolutionScale = std::clamp(settings.resolutionScale, 0.25f, 1.0f);
     Log::Info("Renderer: " + name + ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-              std::to_string(impl->samples) + "x multisampling, world at " +
+              RenderQualityName(impl->quality) + " quality, " + std::to_string(impl->samples) +
+              "x multisampling, world at " +
               std::to_string(int(std::lround(impl->settings.resolutionScale * 100))) + "% resolution");
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -152,6 +158,9 @@ void GlRenderer::SetResolutionScale(float scale) {
 }
 int GlRenderer::msaaSamples() const {
     return impl_->samples;
+}
+RenderQuality GlRenderer::quality() const {
+    return impl_->quality;
 }
 const std::vector<const Renderer*>& GlRenderer::drawnLastFrame() const {
     return impl_->drawn;
@@ -205,7 +214,7 @@ void GlRenderer::Render() {
         camera->aspect = float(w) / float(h);
         glClear(GL_DEPTH_BUFFER_BIT);
         m.world.Draw(*camera, m.drawn);
-        m.streaks.Draw(*camera);
+        m.streaks.Draw(m.world.viewProjection());
     }
     std::sort(m.drawn.begin(), m.drawn.end());
     m.drawn.erase(std::unique(m.drawn.begin(), m.drawn.end()), m.drawn.end());
