@@ -86,14 +86,66 @@ struct GlRenderer::Impl {
     // The last frame's UI when that frame had no world: the same list again is the same picture.
     std::vector<UiDrawItem> lastUiOnly;
     bool finalHoldsUiOnly = false;
+    // Draws into a scratch framebuffer that make a software rasterizer compile its programs'
+    // variants before a frame needs them (WorldPass::WarmUp): one step after each frame of UI
+    // alone, so they fall in the start-up screen's wait, the menu's first.
+    int warmUpStep = 0;
+    Target warm;
 
     explicit Impl(const RenderSettings& s) : settings(s), textures(s.contentDir) {}
     ~Impl() {
         scene.Free();
         resolve.Free();
         final.Free();
+        warm.Free();
     }
+    void WarmUp();
 };
+
+namespace {
+// What the menu's images and texts are drawn with: a texture of every kind of size (a power of
+// two or not, each way; the rasterizer treats each differently), the font atlas, a plain panel.
+std::vector<UiDrawItem> WarmUpItems() {
+    std::vector<UiDrawItem> items;
+    UiDrawItem base;
+    base.rect = {0, 0, 16, 16};
+    base.clip = {0, 0, 64, 64};
+    base.color = {1, 1, 1, 1};
+    for (auto [w, h] : {std::pair{16, 16}, std::pair{16, 12}, std::pair{12, 16}, std::pair{12, 12}}) {
+        UiDrawItem image = base;
+        image.kind = UiDrawKind::RawImage;
+        image.texture = Texture::FromRgba(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255));
+        items.push_back(image);
+    }
+    UiDrawItem text = base;
+    text.kind = UiDrawKind::Text;
+    text.text = "Ag";
+    text.fontPixels = 16;
+    items.push_back(text);
+    UiDrawItem panel = base;
+    panel.cornerRadius = 4;
+    items.push_back(panel);
+    return items;
+}
+} // namespace
+
+void GlRenderer::Impl::WarmUp() {
+    static const std::vector<UiDrawItem> uiItems = WarmUpItems();
+    int uiSteps = int(uiItems.size());
+    if (warmUpStep >= uiSteps + gl::WorldPass::kWarmUpSteps) return;
+    // The world is drawn into a framebuffer like the one its frames use, the UI into one like
+    // the final.
+    bool forUi = warmUpStep < uiSteps;
+    if (!warm.Make(64, 64, forUi || samples <= 1 ? 0 : samples)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, warm.fbo);
+    glViewport(0, 0, 64, 64);
+    if (forUi)
+        ui.Draw({uiItems[size_t(warmUpStep)]}, 64, 64);
+    else
+        world.WarmUp(warmUpStep - uiSteps);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (++warmUpStep == uiSteps + gl::WorldPass::kWarmUpSteps) warm.Free();
+}
 
 RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
     RenderSettings s;
@@ -188,6 +240,7 @@ void GlRenderer::Render() {
         m.drawn.clear();
         Blit(m.final, 0, w, h, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m.WarmUp();
         return;
     }
     if (!m.final.Make(w, h, 0) || (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
@@ -240,6 +293,7 @@ void GlRenderer::Render() {
     Blit(m.final, 0, w, h, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.drewFrame = true;
+    if (uiOnly) m.WarmUp();
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) const {

@@ -16,6 +16,10 @@
 // A frame without a camera (a menu) is only the background colour and the UI: no world
 // framebuffer; when its UI draw list is the same as the last such frame's, the final
 // framebuffer already holds the picture and is only copied to the window again.
+// The quality preset (RenderQuality.h) is chosen once, when the renderer is made. After each
+// of the first frames of UI alone (the start-up screen) the renderer makes one scratch draw
+// that a software rasterizer needs to compile a program variant for, so the menu's and the
+// mission's first frames do not stall on the compiler.
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderQuality.h"

@@ -81,6 +81,8 @@ bool WorldPass::Init(const QualityPreset& preset, std::string& error) {
     blobStrength_ = blob_.Uniform("uStrength");
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &lightingBuffer_);
+    glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(LightingBlock), nullptr, GL_STREAM_DRAW);
     if (!preset.mipBlend) {
         glGenSamplers(1, &sampler_);
         glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -382,6 +384,47 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindSampler(0, 0);
+}
+
+void WorldPass::WarmUp(int step) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightingBuffer_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    if (step < 16) {
+        // Each variant with and without a texture, opaque and see-through.
+        int variant = step / 4;
+        bool textured = step & 2, seeThrough = step & 1;
+        lit_[variant / 2][variant % 2].program.Use();
+        glBindSampler(0, sampler_);
+        glBindTexture(GL_TEXTURE_2D, textured ? GroundTexture() : 0);
+        glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+        if (seeThrough)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        Unit(MeshShape::Box).Draw();
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else if (step == 16) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        sky_.Use();
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        blob_.Use();
+        Unit(MeshShape::Plane).Draw();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
 }
 
 void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {

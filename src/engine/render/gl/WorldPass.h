@@ -41,6 +41,15 @@ public:
     bool Init(const QualityPreset& preset, std::string& error);
     // Adds the renderers it drew to `drawn`.
     void Draw(const Camera& camera, std::vector<const Renderer*>& drawn);
+    // A software rasterizer compiles a program again for each state, texture kind and
+    // framebuffer format it is first drawn with, in the draw that needs it: a frame's worth
+    // costs a visible stall. Each step draws into the bound framebuffer (of the format the
+    // world is drawn into) what the world's frames will: the lit variants in every state they
+    // are used in, then the sky and the blob shadows. Nothing is left in the picture that
+    // matters: the caller's framebuffer is scratch. One draw a step, so a frame compiles one
+    // variant at most.
+    static constexpr int kWarmUpSteps = 4 * 4 + 2;
+    void WarmUp(int step);
     // The last Draw's camera matrix (its far plane within the draw distance).
     const glm::mat4& viewProjection() const { return viewProjection_; }
     void SceneChanged() {
