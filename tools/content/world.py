@@ -273,7 +273,8 @@ GRAVEL = [0.62, 0.58, 0.5, 1]
 
 
 def mesh(shape, size, color, **extra):
-    return comp("MeshRenderer", shape=shape, size=[round(v, 3) for v in size], color=color, **extra)
+    """Nothing on the map moves: its meshes are static, so the renderer merges them."""
+    return comp("MeshRenderer", shape=shape, size=[round(v, 3) for v in size], color=color, static=True, **extra)
 
 
 def placed(name, components, position, yaw=0.0, pitch=0.0, children=(), tag=FINISH):

@@ -59,13 +59,6 @@ struct Target {
     }
 };
 
-// Mesa's and others' CPU rasterizers, by the name the GL gives.
-bool IsSoftware(const std::string& renderer) {
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-        if (renderer.find(cpu) != std::string::npos) return true;
-    return false;
-}
-
 constexpr float kBackground[] = {0.05f, 0.06f, 0.08f, 1};
 
 void Blit(const Target& from, GLuint toFbo, int toWidth, int toHeight, GLenum filter) {
@@ -87,20 +80,73 @@ struct GlRenderer::Impl {
     Target resolve; // the world resolved, when it is smaller than the window
     Target final;   // world and UI at the window's size: what screenshots read
     int samples = 0;
+    RenderQuality quality = RenderQuality::High;
     bool drewFrame = false;
     std::vector<const Renderer*> drawn;
     const void* lastScene = nullptr;
     // The last frame's UI when that frame had no world: the same list again is the same picture.
     std::vector<UiDrawItem> lastUiOnly;
     bool finalHoldsUiOnly = false;
+    // Draws into a scratch framebuffer that make a software rasterizer compile its programs'
+    // variants before a frame needs them (WorldPass::WarmUp): one step after each frame of UI
+    // alone, so they fall in the start-up screen's wait, the menu's first.
+    int warmUpStep = 0;
+    Target warm;
 
     explicit Impl(const RenderSettings& s) : settings(s), textures(s.contentDir) {}
     ~Impl() {
         scene.Free();
         resolve.Free();
         final.Free();
+        warm.Free();
     }
+    void WarmUp();
 };
+
+namespace {
+// What the menu's images and texts are drawn with: a texture of every kind of size (a power of
+// two or not, each way; the rasterizer treats each differently), the font atlas, a plain panel.
+std::vector<UiDrawItem> WarmUpItems() {
+    std::vector<UiDrawItem> items;
+    UiDrawItem base;
+    base.rect = {0, 0, 16, 16};
+    base.clip = {0, 0, 64, 64};
+    base.color = {1, 1, 1, 1};
+    for (auto [w, h] : {std::pair{16, 16}, std::pair{16, 12}, std::pair{12, 16}, std::pair{12, 12}}) {
+        UiDrawItem image = base;
+        image.kind = UiDrawKind::RawImage;
+        image.texture = Texture::FromRgba(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255));
+        items.push_back(image);
+    }
+    UiDrawItem text = base;
+    text.kind = UiDrawKind::Text;
+    text.text = "Ag";
+    text.fontPixels = 16;
+    items.push_back(text);
+    UiDrawItem panel = base;
+    panel.cornerRadius = 4;
+    items.push_back(panel);
+    return items;
+}
+} // namespace
+
+void GlRenderer::Impl::WarmUp() {
+    static const std::vector<UiDrawItem> uiItems = WarmUpItems();
+    int uiSteps = int(uiItems.size());
+    if (warmUpStep >= uiSteps + gl::WorldPass::kWarmUpSteps) return;
+    // The world is drawn into a framebuffer like the one its frames use, the UI into one like
+    // the final.
+    bool forUi = warmUpStep < uiSteps;
+    if (!warm.Make(64, 64, forUi || samples <= 1 ? 0 : samples)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, warm.fbo);
+    glViewport(0, 0, 64, 64);
+    if (forUi)
+        ui.Draw({uiItems[size_t(warmUpStep)]}, 64, 64);
+    else
+        world.WarmUp(warmUpStep - uiSteps);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (++warmUpStep == uiSteps + gl::WorldPass::kWarmUpSteps) warm.Free();
+}
 
 RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
     RenderSettings s;
@@ -114,6 +160,14 @@ RenderSettings RenderSettings::FromSettings(const std::string& contentDir) {
             Log::Warning(std::string("Setting ") + key + " = " + ToText(v) + " is outside " + ToText(low) + ".." +
                          ToText(high) + "; the default is used");
     };
+    if (Settings::Has("render.quality")) {
+        std::string text = Settings::GetString("render.quality");
+        if (std::optional<RenderQuality> q = ParseRenderQuality(text))
+            s.quality = *q;
+        else
+            Log::Warning("Setting render.quality = \"" + text +
+                         "\" is not one of auto, low, medium, high; auto is used");
+    }
     read("render.resolutionScale", 0.25, 1, s.resolutionScale);
     read("render.msaa", 0, 8, s.msaaSamples);
     read("render.maxFps", 0, 1000, s.maxFps);
@@ -134,17 +188,21 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, s
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(settings);
-    if (!impl->world.Init(error) || !impl->streaks.Init(error) || !impl->ui.Init(settings.contentDir, error))
+    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->quality = ResolveRenderQuality(settings.quality, name);
+    QualityPreset preset = QualityPreset::For(impl->quality);
+    if (!impl->world.Init(preset, error) || !impl->streaks.Init(error) ||
+        !impl->ui.Init(settings.contentDir, error))
         return nullptr;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    int wanted = settings.msaaSamples;
-    if (wanted == RenderSettings::kAutoSamples) wanted = IsSoftware(name) ? 0 : 4;
+    int wanted =
+        settings.msaaSamples == RenderSettings::kAutoSamples ? preset.msaaSamples : settings.msaaSamples;
     impl->samples = std::clamp(wanted, 0, int(maxSamples));
     impl->settings.resolutionScale = std::clamp(settings.resolutionScale, 0.25f, 1.0f);
     Log::Info("Renderer: " + name + ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-              std::to_string(impl->samples) + "x multisampling, world at " +
+              RenderQualityName(impl->quality) + " quality, " + std::to_string(impl->samples) +
+              "x multisampling, world at " +
               std::to_string(int(std::lround(impl->settings.resolutionScale * 100))) + "% resolution");
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -157,6 +215,9 @@ void GlRenderer::SetResolutionScale(float scale) {
 }
 int GlRenderer::msaaSamples() const {
     return impl_->samples;
+}
+RenderQuality GlRenderer::quality() const {
+    return impl_->quality;
 }
 const std::vector<const Renderer*>& GlRenderer::drawnLastFrame() const {
     return impl_->drawn;
@@ -184,6 +245,7 @@ void GlRenderer::Render() {
         m.drawn.clear();
         Blit(m.final, 0, w, h, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m.WarmUp();
         return;
     }
     if (!m.final.Make(w, h, 0) || (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
@@ -210,7 +272,7 @@ void GlRenderer::Render() {
         camera->aspect = float(w) / float(h);
         glClear(GL_DEPTH_BUFFER_BIT);
         m.world.Draw(*camera, m.drawn);
-        m.streaks.Draw(*camera);
+        m.streaks.Draw(m.world.viewProjection());
     }
     std::sort(m.drawn.begin(), m.drawn.end());
     m.drawn.erase(std::unique(m.drawn.begin(), m.drawn.end()), m.drawn.end());
@@ -236,6 +298,7 @@ void GlRenderer::Render() {
     Blit(m.final, 0, w, h, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.drewFrame = true;
+    if (uiOnly) m.WarmUp();
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) const {

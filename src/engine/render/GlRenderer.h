@@ -16,8 +16,13 @@
 // A frame without a camera (a menu) is only the background colour and the UI: no world
 // framebuffer; when its UI draw list is the same as the last such frame's, the final
 // framebuffer already holds the picture and is only copied to the window again.
+// The quality preset (RenderQuality.h) is chosen once, when the renderer is made. After each
+// of the first frames of UI alone (the start-up screen) the renderer makes one scratch draw
+// that a software rasterizer needs to compile a program variant for, so the menu's and the
+// mission's first frames do not stall on the compiler.
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderQuality.h"
 
 #include <memory>
 #include <string>
@@ -32,17 +37,21 @@ struct RenderSettings {
     // 0.25..1: the world's pixels per window pixel (the UI is always sharp). Lower is faster
     // on a slow GPU or a software rasterizer.
     float resolutionScale = 1;
-    // 0 or 1 for none; lowered to what the GL allows. kAutoSamples: 4 on a GPU, none on a
-    // software rasterizer, where 4x multisampling halves the frame rate.
+    // The preset (RenderQuality.h); Auto picks it from the GL the window got.
+    RenderQuality quality = RenderQuality::Auto;
+    // 0 or 1 for none; lowered to what the GL allows. kAutoSamples: what the quality preset
+    // says (4 on high, none on low and medium: on a software rasterizer 4x multisampling
+    // halves the frame rate).
     static constexpr int kAutoSamples = -1;
     int msaaSamples = kAutoSamples;
     // Frames per second a window shows at most (WindowSettings::maxFps takes it; the renderer
     // itself does not pace): 60, 30 to save a battery, 0 for no cap (benchmarks).
     int maxFps = 60;
 
-    // From the settings "render.resolutionScale" (0.25..1), "render.msaa" (0 to 8 samples) and
-    // "render.maxFps" (0 to 1000), each left at its default when missing; a value out of range
-    // is a warning and the default.
+    // From the settings "render.quality" ("auto", "low", "medium", "high"),
+    // "render.resolutionScale" (0.25..1), "render.msaa" (0 to 8 samples) and "render.maxFps"
+    // (0 to 1000), each left at its default when missing; a value out of range or of the wrong
+    // kind is a warning and the default.
     static RenderSettings FromSettings(const std::string& contentDir);
 };
 
@@ -57,6 +66,7 @@ public:
     float resolutionScale() const;
     void SetResolutionScale(float scale); // clamped to 0.25..1
     int msaaSamples() const;              // what the GL granted
+    RenderQuality quality() const;        // never Auto: what Auto became
 
     // A PNG of the last frame drawn (world and UI), alpha forced opaque. False, with a log
     // line, when nothing was drawn yet or the file cannot be written.

@@ -55,6 +55,7 @@ void MeshRenderer::Reflect(Fields& f) {
     roughness = std::clamp(roughness, 0.0f, 1.0f);
     f("emissive", emissive);
     emissive = std::clamp(emissive, 0.0f, 1.0f);
+    f("static", isStatic);
 }
 
 } // namespace th

@@ -13,6 +13,10 @@
 // colour with alpha below 1 is see-through (drawn after the opaque world, far to near).
 // castShadow puts a soft blob shadow on the ground under its object, sized by the first
 // BoxCollider on or under it.
+// isStatic (JSON "static") promises that the object never moves and its look never changes
+// once the scene is loaded (the map's ground strips, trees, rocks): the GL renderer merges
+// such opaque meshes of one material into one draw per part of the world. Hiding or
+// destroying one is still shown; one that moves anyway is drawn on its own from then on.
 //
 // Its bounds (Renderer's boundsCenter and boundsSize) follow the shape: they are set in Awake,
 // and again by UpdateBounds, which code that changes shape, size or center must call; the GL
@@ -39,6 +43,7 @@ public:
     bool castShadow = false;
     float roughness = 0.8f; // 0..1
     float emissive = 0;     // 0..1
+    bool isStatic = false;
 
     void UpdateBounds();
     void Awake() override { UpdateBounds(); }

@@ -21,8 +21,12 @@ bool Renderer::BoxVisible(const Transform& t, Vector3 localCenter, Vector3 local
     Vector3 extents{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
                     std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    return WorldBoxVisible(center, extents);
+}
+
+bool Renderer::WorldBoxVisible(Vector3 center, Vector3 halfExtents) {
     for (const Camera* camera : Camera::All())
-        if (camera->gameObject().activeInHierarchy() && camera->Sees(center, extents)) return true;
+        if (camera->gameObject().activeInHierarchy() && camera->Sees(center, halfExtents)) return true;
     return false;
 }
 

@@ -18,6 +18,8 @@ public:
     // The same test for any local box on an object (the GL renderer's stand-in shapes for
     // colliders use it, so they are culled exactly as renderers are).
     static bool BoxVisible(const Transform& transform, Vector3 localCenter, Vector3 localSize);
+    // The same for a box along the world's axes (centre and half extents, metres).
+    static bool WorldBoxVisible(Vector3 center, Vector3 halfExtents);
     void Reflect(Fields& f) override;
 };
 

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace th {
 
 glm::mat4 ViewMatrix(const Camera& camera) {
@@ -20,8 +22,9 @@ glm::mat4 ViewMatrix(const Camera& camera) {
     return view;
 }
 
-glm::mat4 ProjectionMatrix(const Camera& camera) {
-    return glm::perspective(glm::radians(camera.fieldOfView), camera.aspect, camera.nearClip, camera.farClip);
+glm::mat4 ProjectionMatrix(const Camera& camera, float farLimit) {
+    return glm::perspective(glm::radians(camera.fieldOfView), camera.aspect, camera.nearClip,
+                            std::min(camera.farClip, farLimit));
 }
 
 } // namespace th

@@ -4,9 +4,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
-#include "engine/render/Light.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/StreakRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace th::test {
@@ -35,13 +37,29 @@ public:
         settings.hidden = true;
         std::string error;
         window = Window::Open(settings, error);
-        if (window) {
-            RenderSettings render;
-            render.contentDir = TRAILHAUL_SOURCE_CONTENT;
-            renderer = GlRenderer::Create(render, error);
-        }
+        if (window) UseQuality(RenderQuality::Auto, error);
         if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << error << ")";
-        engine->AddSystem(renderer.get());
+    }
+    // A new renderer on the same window.
+    void UseQuality(RenderQuality quality, std::string& error) {
+        if (renderer) engine->RemoveSystem(renderer.get());
+        renderer.reset();
+        RenderSettings render;
+        render.contentDir = TRAILHAUL_SOURCE_CONTENT;
+        render.quality = quality;
+        renderer = GlRenderer::Create(render, error);
+        if (renderer) engine->AddSystem(renderer.get());
+    }
+    // The last frame's pixels, RGBA from the top row down.
+    std::vector<stbi_uc> Shot(const char* name) {
+        std::string path = (content / name).string();
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        std::vector<stbi_uc> rgba;
+        if (pixels) rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+        stbi_image_free(pixels);
+        return rgba;
     }
     void TearDown() override {
         if (renderer) engine->RemoveSystem(renderer.get());
@@ -331,6 +349,125 @@ TEST_F(GlRendererTest, StreaksAreDrawnOverTheSkyAndHiddenBehindNearerThings) {
     EXPECT_GT(yellowIn(w / 2 + 20, w - 20), 50) << "streaks over the sky on the right";
     EXPECT_EQ(yellowIn(20, w / 2 - 20), 0) << "none through the wall on the left";
     stbi_image_free(pixels);
+}
+
+// Static meshes are merged into a few draws; the picture must be the one the meshes give one by
+// one, on every quality, also after one of them is hidden and after one moves anyway.
+TEST_F(GlRendererTest, MergingStaticMeshesKeepsThePicture) {
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.6f, 1};
+    env->fogDensity = 0.01f;
+    struct Prop {
+        MeshShape shape;
+        Vector3 at, size, turn, scale;
+        Color colour;
+    };
+    const Prop props[] = {
+        {MeshShape::Box, {-3, -1, 8}, {2, 1, 1}, {0, 30, 0}, {1, 1, 1}, {0.8f, 0.2f, 0.1f, 1}},
+        {MeshShape::Box, {3, -1, 9}, {1, 2, 1}, {10, 0, 20}, {-1, 1, 1}, {0.8f, 0.2f, 0.1f, 1}},
+        {MeshShape::Sphere, {0, 1.5f, 10}, {2, 2, 2}, {0, 0, 0}, {1, 1, 1}, {0.2f, 0.7f, 0.2f, 1}},
+        {MeshShape::Cylinder, {-1.5f, 0, 12}, {1, 3, 1}, {0, 0, 15}, {1, 1, 1}, {0.5f, 0.4f, 0.3f, 1}},
+        {MeshShape::Capsule, {1.5f, 0, 7}, {0.8f, 2, 0.8f}, {0, 0, -20}, {1, 1, 1}, {0.9f, 0.9f, 0.2f, 1}},
+        {MeshShape::Plane, {0, -2, 10}, {12, 1, 12}, {0, 0, 0}, {1, 1, 1}, {0.4f, 0.4f, 0.45f, 1}},
+    };
+    std::vector<MeshRenderer*> meshes;
+    for (const Prop& p : props) {
+        MeshRenderer* m = MakeBox("Prop", p.at, p.colour);
+        m->shape = p.shape;
+        m->size = p.size;
+        m->transform().SetEulerAngles(p.turn);
+        m->transform().SetLocalScale(p.scale);
+        m->UpdateBounds();
+        meshes.push_back(m);
+    }
+    auto* sun = engine->CreateObject("Sun")->AddComponent<Light>();
+    sun->transform().SetEulerAngles({50, 30, 0});
+    MakeCamera()->transform().SetPosition({0, 1, -2});
+    auto shotWith = [&](bool merged) {
+        for (MeshRenderer* m : meshes)
+            m->isStatic = merged;
+        Step();
+        return Shot("merge.png");
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"AsLoaded", [] {}},
+        {"OneHidden", [&] { meshes[2]->gameObject().SetActive(false); }},
+        {"OneMoved",
+         [&] {
+             meshes[0]->transform().SetPosition({-2, 0, 9});
+         }},
+    };
+    for (RenderQuality quality : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+        std::string error;
+        UseQuality(quality, error);
+        ASSERT_TRUE(renderer) << error;
+        meshes[2]->gameObject().SetActive(true);
+        meshes[0]->transform().SetPosition(props[0].at);
+        for (const Change& c : changes) {
+            std::string name = std::string(RenderQualityName(quality)) + ", " + c.name;
+            c.apply();
+            std::vector<stbi_uc> merged = shotWith(true);
+            std::set<const Renderer*> drawn(renderer->drawnLastFrame().begin(),
+                                            renderer->drawnLastFrame().end());
+            std::vector<stbi_uc> single = shotWith(false);
+            ASSERT_EQ(merged.size(), single.size()) << name;
+            size_t off = 0, lit = 0;
+            for (size_t i = 0; i < merged.size(); i += 4) {
+                int most = 0;
+                for (size_t k = 0; k < 3; ++k)
+                    most = std::max(most, std::abs(int(merged[i + k]) - int(single[i + k])));
+                off += most > 8;
+                lit += single[i] > 100; // red or yellow props in front of the blue sky
+            }
+            EXPECT_LE(off, merged.size() / 4 / 500) << name << ": pixels that differ";
+            EXPECT_GT(lit, 500u) << name << ": the props are in the picture";
+            for (MeshRenderer* m : meshes)
+                EXPECT_EQ(drawn.count(m) > 0, m->gameObject().activeSelf()) << name << ": drawn";
+        }
+    }
+}
+
+// The sky fills whatever nothing covers: around a near box, and where a far one lies beyond
+// the low quality's draw distance (fogged out, then not drawn at all).
+TEST_F(GlRendererTest, TheSkyShowsWhereNothingIsDrawn) {
+    std::string error;
+    UseQuality(RenderQuality::Low, error);
+    ASSERT_TRUE(renderer) << error;
+    float drawDistance = QualityPreset::For(RenderQuality::Low).drawDistance;
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.8f, 0.2f, 1};
+    env->fogDensity = 0;
+    engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
+    Camera* camera = MakeCamera();
+    camera->farClip = drawDistance * 3;
+    MeshRenderer* box = MakeBox("Box", {0, 0, 10}, {1, 0, 0, 1});
+    box->emissive = 1;
+    struct Case {
+        const char* name;
+        float distance;
+        bool boxInMiddle;
+    };
+    for (const Case& c :
+         {Case{"Near", 10, true}, Case{"BeyondTheDrawDistance", drawDistance * 1.2f, false}}) {
+        box->transform().SetPosition({0, 0, c.distance});
+        box->size = Vector3::One() * (c.distance / 4); // the same size on screen
+        box->UpdateBounds();
+        Step();
+        std::vector<stbi_uc> rgba = Shot("sky.png");
+        ASSERT_EQ(rgba.size(), size_t(320 * 180 * 4));
+        auto at = [&](int x, int y) { return &rgba[(size_t(y) * 320 + size_t(x)) * 4]; };
+        for (auto [x, y] : {std::pair{4, 4}, std::pair{315, 175}, std::pair{160, 10}}) {
+            EXPECT_GT(at(x, y)[1], 150) << c.name << ": sky green at " << x << "," << y;
+            EXPECT_LT(at(x, y)[0], 60) << c.name << ": sky, not the background, at " << x << "," << y;
+        }
+        stbi_uc* middle = at(160, 90);
+        EXPECT_EQ(middle[0] > 150 && middle[1] < 60, c.boxInMiddle) << c.name << ": the box in the middle";
+        EXPECT_EQ(middle[1] > 150, !c.boxInMiddle) << c.name << ": the sky in the middle";
+    }
 }
 
 } // namespace

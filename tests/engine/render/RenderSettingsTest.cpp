@@ -1,5 +1,6 @@
 // The renderer's settings as a settings file gives them: defaults when missing, the value when
-// it is in range, and a warning with the default when it is not.
+// it is in range, and a warning with the default when it is not; and what the automatic
+// quality becomes on each kind of GL.
 
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
@@ -17,6 +18,7 @@ struct SettingsCase {
     int samples;
     int maxFps;
     int warnings;
+    RenderQuality quality = RenderQuality::Auto;
 };
 void PrintTo(const SettingsCase& c, std::ostream* os) {
     *os << c.name;
@@ -37,6 +39,7 @@ TEST_P(RenderSettingsTest, ComeFromTheSettings) {
     EXPECT_FLOAT_EQ(s.resolutionScale, GetParam().scale);
     EXPECT_EQ(s.msaaSamples, GetParam().samples);
     EXPECT_EQ(s.maxFps, GetParam().maxFps);
+    EXPECT_EQ(s.quality, GetParam().quality);
     EXPECT_EQ(log.Count(LogLevel::Warning), GetParam().warnings);
 }
 
@@ -63,8 +66,79 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      RenderSettings::kAutoSamples,
                      60,
-                     1}),
+                     1},
+        SettingsCase{"Low",
+                     {{"render.quality", std::string("low")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     0,
+                     RenderQuality::Low},
+        SettingsCase{"Medium",
+                     {{"render.quality", std::string("medium")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     0,
+                     RenderQuality::Medium},
+        SettingsCase{"High",
+                     {{"render.quality", std::string("high")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     0,
+                     RenderQuality::High},
+        SettingsCase{"Auto",
+                     {{"render.quality", std::string("auto")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     0,
+                     RenderQuality::Auto},
+        // Names are matched as written: anything else is a warning and the automatic choice.
+        SettingsCase{"UnknownQuality",
+                     {{"render.quality", std::string("ultra")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     1,
+                     RenderQuality::Auto},
+        SettingsCase{"CapitalisedQuality",
+                     {{"render.quality", std::string("Low")}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     1,
+                     RenderQuality::Auto},
+        // The wrong type warns once for the type and once for the fallback.
+        SettingsCase{"QualityAsNumber",
+                     {{"render.quality", 1.0}},
+                     1,
+                     RenderSettings::kAutoSamples,
+                     60,
+                     2,
+                     RenderQuality::Auto}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderQualityTest, AutoIsLowOnASoftwareRasterizerAndHighOnAGpu) {
+    struct Case {
+        RenderQuality asked;
+        const char* glRenderer;
+        RenderQuality got;
+    };
+    const Case cases[] = {
+        {RenderQuality::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::Low},
+        {RenderQuality::Auto, "softpipe", RenderQuality::Low},
+        {RenderQuality::Auto, "Software Rasterizer (swrast)", RenderQuality::Low},
+        {RenderQuality::Auto, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", RenderQuality::High},
+        {RenderQuality::Auto, "Mali-G52", RenderQuality::High},
+        {RenderQuality::Medium, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::Medium},
+        {RenderQuality::Low, "Mali-G52", RenderQuality::Low},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveRenderQuality(c.asked, c.glRenderer), c.got)
+            << RenderQualityName(c.asked) << " on " << c.glRenderer;
+}
 
 } // namespace
 } // namespace th::test

@@ -10,10 +10,10 @@ const char* Header() {
     return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    const char* parts[] = {Header(), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {Header(), defines.c_str(), body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,11 +31,12 @@ GLuint Compile(GLenum kind, const char* body, std::string& error) {
 
 } // namespace
 
-Program Program::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
+Program Program::Build(const char* vertexBody, const char* fragmentBody, std::string& error,
+                       const std::string& defines) {
     Program p;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, defines, error);
     if (!vs) return p;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return p;

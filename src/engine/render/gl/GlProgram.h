@@ -12,8 +12,11 @@ namespace th::gl {
 
 class Program {
 public:
-    // Empty (id 0) with the compiler's message in `error` when it does not build.
-    static Program Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    // Empty (id 0) with the compiler's message in `error` when it does not build. `defines`
+    // (preprocessor lines, e.g. "#define SPOTS\n") go between the version line and the bodies,
+    // for variants of one source.
+    static Program Build(const char* vertexBody, const char* fragmentBody, std::string& error,
+                         const std::string& defines = "");
     Program() = default;
     Program(Program&& o) noexcept : id_(o.id_), uniforms_(std::move(o.uniforms_)) { o.id_ = 0; }
     Program& operator=(Program&& o) noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the GL renderer: the GLSL bodies (no version line; GlProgram adds it).
-//   Lit   meshes: sun or moon, ambient, up to four spot lights, exponential-squared fog
+//   Lit   meshes: sun or moon, ambient, up to four spot lights, exponential-squared fog, in
+//         variants (PER_VERTEX, SPOTS) that WorldPass picks per shape
 //   Sky   a full-screen triangle at the far plane: gradient, sun or moon disc, stars
 //   Blob  a soft dark disc on the ground under a body
 //   Streak  flat-coloured lines (StreakRenderer)
@@ -15,7 +16,5 @@ extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
 extern const char* const kStreakVertex;
 extern const char* const kStreakFragment;
-
-constexpr int kMaxSpots = 4;
 
 } // namespace th::gl

@@ -1,8 +1,6 @@
 #include "engine/render/gl/StreakPass.h"
 
-#include "engine/render/Camera.h"
 #include "engine/render/StreakRenderer.h"
-#include "engine/render/ViewMath.h"
 #include "engine/render/gl/Shaders.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -27,9 +25,8 @@ bool StreakPass::Init(std::string& error) {
     return true;
 }
 
-void StreakPass::Draw(const Camera& camera) {
+void StreakPass::Draw(const glm::mat4& viewProjection) {
     if (StreakRenderer::All().empty()) return;
-    glm::mat4 viewProjection = ProjectionMatrix(camera) * ViewMatrix(camera);
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(vao_);

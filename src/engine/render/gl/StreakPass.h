@@ -1,15 +1,13 @@
 #pragma once
 // Inside the GL renderer: every enabled StreakRenderer as GL lines, after one camera's world
-// pass (so the world's depth hides them), blended, writing no depth.
+// pass (so the world's depth hides them, with the same view and projection), blended, writing no depth.
 
 #include "engine/render/gl/GlProgram.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <string>
 #include <vector>
-
-namespace th {
-class Camera;
-}
 
 namespace th::gl {
 
@@ -20,7 +18,8 @@ public:
     StreakPass& operator=(const StreakPass&) = delete;
     ~StreakPass();
     bool Init(std::string& error);
-    void Draw(const Camera& camera);
+    // With the world pass's matrix, so both agree on depth.
+    void Draw(const glm::mat4& viewProjection);
 
 private:
     Program program_;

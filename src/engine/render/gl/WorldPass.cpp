@@ -25,52 +25,10 @@
 
 namespace th::gl {
 
-struct Lighting {
-    glm::vec3 sunDirection{0.35f, 0.8f, 0.3f};
-    glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
-    glm::vec3 ambient{0.42f, 0.45f, 0.5f};
-    glm::vec3 skyTop{0.26f, 0.5f, 0.88f};
-    glm::vec3 horizon{0.72f, 0.84f, 0.95f};
-    float fogDensity = 0.004f;
-    bool stars = false;
-    int spots = 0;
-    glm::vec3 spotPosition[kMaxSpots];
-    glm::vec3 spotDirection[kMaxSpots];
-    glm::vec3 spotColor[kMaxSpots];
-    float spotCos[kMaxSpots];
-    float spotRange[kMaxSpots];
-
-    void AddSpot(glm::vec3 position, glm::vec3 direction, glm::vec3 colour, float angleDegrees, float range) {
-        if (spots >= kMaxSpots) return;
-        spotPosition[spots] = position;
-        spotDirection[spots] = glm::normalize(direction);
-        spotColor[spots] = colour;
-        spotCos[spots] = std::cos(glm::radians(angleDegrees * 0.5f));
-        spotRange[spots] = std::max(range, 0.1f);
-        ++spots;
-    }
-};
-
 namespace {
 
-enum UnitShape { kBox, kCylinder, kSphere, kPlane, kDisc };
-
-glm::vec3 V(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
-}
-
-// The object's world matrix, built from the same axes the Transform reports.
-glm::mat4 WorldOf(const Transform& t) {
-    Vector3 r = t.right(), u = t.up(), f = t.forward(), p = t.position(), s = t.lossyScale();
-    glm::mat4 m(1.0f);
-    m[0] = glm::vec4(V(r) * s.x, 0);
-    m[1] = glm::vec4(V(u) * s.y, 0);
-    m[2] = glm::vec4(V(f) * s.z, 0);
-    m[3] = glm::vec4(V(p), 1);
-    return m;
 }
 
 // Turns local Y onto the axis a collider's direction names (0 X, 1 Y, 2 Z).
@@ -82,41 +40,70 @@ glm::mat4 AxisTurn(int direction) {
 
 } // namespace
 
-bool WorldPass::Init(std::string& error) {
-    lit_ = Program::Build(kLitVertex, kLitFragment, error);
-    if (!lit_.id()) return false;
+WorldPass::~WorldPass() {
+    if (lightingBuffer_) glDeleteBuffers(1, &lightingBuffer_);
+    if (sampler_) glDeleteSamplers(1, &sampler_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool WorldPass::BuildLit(LitProgram& lit, const std::string& defines, std::string& error) {
+    lit.program = Program::Build(kLitVertex, kLitFragment, error, defines);
+    GLuint id = lit.program.id();
+    if (!id) return false;
+    glUniformBlockBinding(id, glGetUniformBlockIndex(id, "Frame"), 0);
+    Program& p = lit.program;
+    lit.model = p.Uniform("uModel");
+    lit.normalMatrix = p.Uniform("uNormalMatrix");
+    lit.color = p.Uniform("uColor");
+    lit.textured = p.Uniform("uTextured");
+    lit.shininess = p.Uniform("uShininess");
+    lit.emissive = p.Uniform("uEmissive");
+    lit.spotCount = p.Uniform("uSpotCount");
+    lit.spotIndex = p.Uniform("uSpotIndex");
+    p.Use();
+    glUniform1i(p.Uniform("uTexture"), 0);
+    return true;
+}
+
+bool WorldPass::Init(const QualityPreset& preset, std::string& error) {
+    preset_ = preset;
+    for (int perVertex = 0; perVertex < 2; ++perVertex)
+        for (int spots = 0; spots < 2; ++spots) {
+            std::string defines =
+                std::string(perVertex ? "#define PER_VERTEX\n" : "") + (spots ? "#define SPOTS\n" : "");
+            if (!BuildLit(lit_[perVertex][spots], defines, error)) return false;
+        }
     sky_ = Program::Build(kSkyVertex, kSkyFragment, error);
     if (!sky_.id()) return false;
     blob_ = Program::Build(kBlobVertex, kBlobFragment, error);
     if (!blob_.id()) return false;
-    shapeUniforms_ = {lit_.Uniform("uModel"),    lit_.Uniform("uNormalMatrix"), lit_.Uniform("uColor"),
-                      lit_.Uniform("uTextured"), lit_.Uniform("uShininess"),    lit_.Uniform("uEmissive")};
     blobModel_ = blob_.Uniform("uModel");
     blobStrength_ = blob_.Uniform("uStrength");
     glGenVertexArrays(1, &emptyVao_);
-    meshes_.Upload("unit:box", MeshData::Box({1, 1, 1}));
-    meshes_.Upload("unit:cylinder", MeshData::Cylinder(0.5f, 1));
-    meshes_.Upload("unit:sphere", MeshData::Sphere(0.5f));
-    meshes_.Upload("unit:plane", MeshData::Plane(1, 1));
+    glGenBuffers(1, &lightingBuffer_);
+    glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(LightingBlock), nullptr, GL_STREAM_DRAW);
+    if (!preset.mipBlend) {
+        glGenSamplers(1, &sampler_);
+        glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     return true;
 }
 
-const GpuMesh& WorldPass::Unit(int shape) {
-    static const char* names[] = {"unit:box", "unit:cylinder", "unit:sphere", "unit:plane", "unit:plane"};
-    return meshes_.At(names[shape]);
+const GpuMesh& WorldPass::MeshFor(const ShapeGeometry& g) {
+    if (!meshes_.Has(g.key)) meshes_.Upload(g.key, g.make(g.radius, g.height));
+    return meshes_.At(g.key);
 }
 
-const GpuMesh& WorldPass::Capsule(float radius, float height) {
-    std::string key = "capsule:" + std::to_string(radius) + "," + std::to_string(height);
-    if (!meshes_.Has(key)) meshes_.Upload(key, MeshData::Capsule(radius, height));
-    return meshes_.At(key);
+bool WorldPass::Beyond(Vector3 centre, float radius) const {
+    return (centre - cameraPosition_).Length() - radius > preset_.drawDistance;
 }
 
 namespace {
 constexpr int kChunkCells = 32;
-// Chunks nearer than the first distance (metres, to the chunk's edge) are drawn at every
-// sample, then every second, then every fourth; the fog has thinned the far ones by then.
-constexpr float kFullDetail = 200, kHalfDetail = 400;
 constexpr float kSkirt = 3; // metres: deeper than a coarse chunk strays from its fine neighbour
 
 std::string TerrainKey(const TerrainCollider& t) {
@@ -166,12 +153,17 @@ void WorldPass::AddTerrain(const TerrainCollider& t, const Shape& look) {
         if (!Renderer::BoxVisible(transform, chunk.center, chunk.size)) continue;
         Vector3 centre = transform.TransformPoint(chunk.center);
         float reach = Vector3::Scale(chunk.size, transform.lossyScale()).Length() / 2;
+        if (Beyond(centre, reach)) continue;
+        // The quality sets where a chunk is drawn at every sample, every second or every
+        // fourth (metres to its edge); the fog has thinned the far ones by then.
         float distance = std::max((centre - cameraPosition_).Length() - reach, 0.0f);
-        int step = distance < kFullDetail ? 1 : distance < kHalfDetail ? 2 : 4;
+        int step = distance < preset_.terrainFullDetail ? 1 : distance < preset_.terrainHalfDetail ? 2 : 4;
         Shape s = look;
         s.mesh = &ChunkMesh(t, chunk, step);
         s.ground = true;
         s.order = distance;
+        s.centre = V(centre);
+        s.radius = reach;
         opaque_.push_back(s);
     }
 }
@@ -198,39 +190,21 @@ GLuint WorldPass::GroundTexture() {
 }
 
 void WorldPass::AddMesh(const MeshRenderer& r) {
-    glm::mat4 world = WorldOf(r.transform());
-    Shape s{nullptr, world, r.color, 0, 1 - r.roughness, r.emissive};
-    if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), V(r.center));
-    switch (r.shape) {
-    case MeshShape::Box:
-        s.mesh = &Unit(kBox);
-        local = glm::scale(local, V(r.size));
-        break;
-    case MeshShape::Cylinder:
-        s.mesh = &Unit(kCylinder);
-        local = glm::scale(local, {r.size.x, r.size.y, r.size.x});
-        break;
-    case MeshShape::Sphere:
-        s.mesh = &Unit(kSphere);
-        local = glm::scale(local, glm::vec3(r.size.x));
-        break;
-    case MeshShape::Capsule:
-        s.mesh = &Capsule(r.size.x / 2, r.size.y);
-        break;
-    case MeshShape::Plane:
-        s.mesh = &Unit(kPlane);
-        local = glm::scale(local, {r.size.x, 1, r.size.z});
-        break;
-    case MeshShape::Terrain:
+    if (r.shape == MeshShape::Terrain) {
         if (auto* terrain = r.gameObject().GetComponent<TerrainCollider>()) {
-            if (!s.texture) s.texture = GroundTexture();
+            Shape s{nullptr, WorldOf(r.transform()), r.color, 0, 1 - r.roughness, r.emissive};
+            s.texture = r.texture.empty() ? GroundTexture() : textures_.File("textures", r.texture);
             AddTerrain(*terrain, s);
         }
         return;
     }
-    if (!s.mesh) return;
-    s.model = world * local;
+    std::optional<ShapeGeometry> g = GeometryOf(r);
+    if (!g) return;
+    Shape s{&MeshFor(*g), WorldOf(r.transform()) * g->local, r.color, 0, 1 - r.roughness, r.emissive};
+    if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
+    const Transform& t = r.transform();
+    s.centre = V(t.TransformPoint(r.boundsCenter));
+    s.radius = Vector3::Scale(r.boundsSize, t.lossyScale()).Length() / 2;
     (r.color.a < 0.999f ? clear_ : opaque_).push_back(s);
 }
 
@@ -247,20 +221,20 @@ void WorldPass::AddStandIns(const GameObject& o) {
         Shape s{nullptr, at, {0.62f, 0.6f, 0.56f, 1}, 0, 0.25f, 0};
         Vector3 box;
         if (auto* b = dynamic_cast<BoxCollider*>(c)) {
-            s.mesh = &Unit(kBox);
+            s.mesh = &Unit(MeshShape::Box);
             s.model = glm::scale(at, V(b->size()));
             box = b->size();
         } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
-            s.mesh = &Unit(kSphere);
+            s.mesh = &Unit(MeshShape::Sphere);
             s.model = glm::scale(at, glm::vec3(sp->radius() * 2));
             box = Vector3::One() * (sp->radius() * 2);
         } else if (auto* cy = dynamic_cast<CylinderCollider*>(c)) {
-            s.mesh = &Unit(kCylinder);
+            s.mesh = &Unit(MeshShape::Cylinder);
             s.model = glm::scale(at * AxisTurn(cy->direction()),
                                  {cy->radius() * 2, cy->height(), cy->radius() * 2});
             box = Vector3::One() * std::max(cy->radius() * 2, cy->height());
         } else if (auto* ca = dynamic_cast<CapsuleCollider*>(c)) {
-            s.mesh = &Capsule(ca->radius(), std::max(ca->height(), ca->radius() * 2));
+            s.mesh = &MeshFor(CapsuleGeometry(ca->radius(), std::max(ca->height(), ca->radius() * 2)));
             s.model = at * AxisTurn(ca->direction());
             box = Vector3::One() * std::max(ca->radius() * 2, ca->height());
         } else if (auto* te = dynamic_cast<TerrainCollider*>(c)) {
@@ -271,7 +245,11 @@ void WorldPass::AddStandIns(const GameObject& o) {
             AddTerrain(*te, s);
             continue;
         }
-        if (s.mesh && Renderer::BoxVisible(t, c->center(), box)) opaque_.push_back(s);
+        s.centre = V(t.TransformPoint(c->center()));
+        s.radius = Vector3::Scale(box, t.lossyScale()).Length() / 2;
+        if (s.mesh && Renderer::BoxVisible(t, c->center(), box) &&
+            !Beyond(t.TransformPoint(c->center()), s.radius))
+            opaque_.push_back(s);
     }
 }
 
@@ -282,7 +260,9 @@ void WorldPass::AddSpot(const Light& light, Lighting& lighting) {
                      light.range);
     if (light.bulbSize <= 0) return;
     glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), V(t.position())), glm::vec3(light.bulbSize));
-    opaque_.push_back({&Unit(kSphere), m, light.color, 0, 0, 1});
+    Shape bulb{&Unit(MeshShape::Sphere), m, light.color, 0, 0, 1};
+    bulb.centre = V(t.position());
+    opaque_.push_back(bulb);
 }
 
 void WorldPass::AddBlob(const GameObject& o) {
@@ -321,7 +301,14 @@ void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn
     bool hasMesh = false;
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
         hasMesh = true;
+        bool mergeable =
+            r->isStatic && r->color.a >= 0.999f && r->shape != MeshShape::Terrain && !r->castShadow;
+        if (mergeable && r->isActiveAndEnabled() && statics_.Take(*r)) continue;
         if (!r->isVisible()) continue;
+        const Transform& t = r->transform();
+        if (Beyond(t.TransformPoint(r->boundsCenter),
+                   Vector3::Scale(r->boundsSize, t.lossyScale()).Length() / 2))
+            continue;
         AddMesh(*r);
         drawn.push_back(r);
         if (r->castShadow) AddBlob(o);
@@ -331,25 +318,23 @@ void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn
         if (child->activeSelf()) Collect(*child, drawn);
 }
 
-void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) {
-    lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(V(cameraPosition_)));
-    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(L.sunDirection));
-    glUniform3fv(lit_.Uniform("uSunColor"), 1, glm::value_ptr(L.sunColor));
-    glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(L.ambient));
-    glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(L.horizon));
-    glUniform1f(lit_.Uniform("uFogDensity"), L.fogDensity);
-    glUniform1i(lit_.Uniform("uSpotCount"), L.spots);
-    if (L.spots > 0) {
-        glUniform3fv(lit_.Uniform("uSpotPosition"), L.spots, glm::value_ptr(L.spotPosition[0]));
-        glUniform3fv(lit_.Uniform("uSpotDirection"), L.spots, glm::value_ptr(L.spotDirection[0]));
-        glUniform3fv(lit_.Uniform("uSpotColor"), L.spots, glm::value_ptr(L.spotColor[0]));
-        glUniform1fv(lit_.Uniform("uSpotCos"), L.spots, L.spotCos);
-        glUniform1fv(lit_.Uniform("uSpotRange"), L.spots, L.spotRange);
+// The merged static meshes, each part of the world culled on its own; its renderers count as
+// drawn when it is.
+void WorldPass::AddStatics(std::vector<const Renderer*>& drawn) {
+    for (const StaticBatches::Batch& b : statics_.Settle()) {
+        float radius = b.halfSize.Length();
+        if (!Renderer::WorldBoxVisible(b.center, b.halfSize) || Beyond(b.center, radius)) continue;
+        Shape s{b.mesh, glm::mat4(1.0f), b.color, b.texture, b.shininess, b.emissive};
+        s.centre = V(b.center);
+        s.radius = radius;
+        opaque_.push_back(s);
+        drawn.insert(drawn.end(), b.members.begin(), b.members.end());
     }
-    glUniform1i(lit_.Uniform("uTexture"), 0);
+}
+
+void WorldPass::DrawShapes(const std::vector<Shape>& shapes) {
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
     // Meshes wind their outside counter-clockwise in object space. The view mirrors Z (the
     // world is left-handed, GL's eye space right-handed), and so does a model with a negative
     // scale: each mirror turns the winding the eye sees.
@@ -358,13 +343,20 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glBindTexture(GL_TEXTURE_2D, 0);
-    // Only what changes from one shape to the next is sent again.
-    const ShapeUniforms& u = shapeUniforms_;
+    // Only what changes from one shape to the next is sent again (all of it after a change of
+    // program).
     GLenum front = GL_CCW;
     GLuint texture = 0;
     const Shape* last = nullptr;
+    const LitProgram* program = nullptr;
     glPolygonOffset(1, 1);
     for (const Shape& s : shapes) {
+        const LitProgram& u = LitFor(s);
+        if (&u != program) {
+            u.program.Use();
+            program = &u;
+            last = nullptr;
+        }
         if (!last || s.ground != last->ground) {
             if (s.ground)
                 glEnable(GL_POLYGON_OFFSET_FILL);
@@ -380,6 +372,10 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
         if (!last || bool(s.texture) != bool(last->texture)) glUniform1f(u.textured, s.texture ? 1.0f : 0.0f);
         if (!last || s.shininess != last->shininess) glUniform1f(u.shininess, s.shininess);
         if (!last || s.emissive != last->emissive) glUniform1f(u.emissive, s.emissive);
+        if (s.spots.count > 0 && (!last || s.spots != last->spots)) {
+            glUniform1i(u.spotCount, s.spots.count);
+            glUniform4iv(u.spotIndex, 1, s.spots.index.data());
+        }
         if (s.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = s.texture);
         s.mesh->Draw();
         last = &s;
@@ -387,6 +383,48 @@ void WorldPass::DrawShapes(const std::vector<Shape>& shapes, const Lighting& L) 
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindSampler(0, 0);
+}
+
+void WorldPass::WarmUp(int step) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightingBuffer_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    if (step < 16) {
+        // Each variant with and without a texture, opaque and see-through.
+        int variant = step / 4;
+        bool textured = step & 2, seeThrough = step & 1;
+        lit_[variant / 2][variant % 2].program.Use();
+        glBindSampler(0, sampler_);
+        glBindTexture(GL_TEXTURE_2D, textured ? GroundTexture() : 0);
+        glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+        if (seeThrough)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        Unit(MeshShape::Box).Draw();
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else if (step == 16) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        sky_.Use();
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        blob_.Use();
+        Unit(MeshShape::Plane).Draw();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
 }
 
 void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {
@@ -394,24 +432,25 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     clear_.clear();
     blobs_.clear();
     view_ = ViewMatrix(camera);
-    viewProjection_ = ProjectionMatrix(camera) * view_;
+    viewProjection_ = ProjectionMatrix(camera, preset_.drawDistance) * view_;
     cameraPosition_ = camera.transform().position();
 
     Lighting L;
+    L.block.viewProjection = viewProjection_;
+    L.block.cameraPosition = glm::vec4(V(cameraPosition_), 1);
+    L.FogEndsAt(std::min(camera.farClip, preset_.drawDistance));
     if (const Environment* env = Environment::Current()) {
-        L.ambient = Rgb(env->ambient);
+        L.block.ambient = glm::vec4(Rgb(env->ambient), 0);
         L.skyTop = Rgb(env->skyTop);
-        L.horizon = Rgb(env->skyHorizon);
-        L.fogDensity = env->fogDensity;
+        L.block.fog = glm::vec4(Rgb(env->skyHorizon), env->fogDensity);
         L.stars = env->stars;
     }
     for (const Light* light : Light::All()) {
         if (!light->gameObject().activeInHierarchy()) continue;
         const Transform& t = light->transform();
-        glm::vec3 colour = Rgb(light->color) * light->intensity;
         if (light->kind == LightKind::Directional) {
-            L.sunDirection = -V(t.forward());
-            L.sunColor = colour;
+            L.block.sunDirection = glm::vec4(-V(t.forward()), 0);
+            L.block.sunColor = glm::vec4(Rgb(light->color) * light->intensity, 0);
             break;
         }
     }
@@ -426,6 +465,13 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
         if (root->activeSelf()) Collect(*root, drawn);
     for (GameObject* root : engine.persistentScene().RootObjects())
         if (root->activeSelf()) Collect(*root, drawn);
+    AddStatics(drawn);
+    for (std::vector<Shape>* shapes : {&opaque_, &clear_})
+        for (Shape& s : *shapes)
+            s.spots = L.SpotsFor(s.centre, s.radius);
+    glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof L.block, &L.block, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightingBuffer_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -433,12 +479,12 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     glDisable(GL_BLEND);
     glm::vec3 eye = V(cameraPosition_);
     for (Shape& s : opaque_)
-        if (!s.ground) s.order = glm::length(glm::vec3(s.model[3]) - eye);
+        if (!s.ground) s.order = std::max(glm::length(s.centre - eye) - s.radius, 0.0f);
     std::sort(opaque_.begin(), opaque_.end(), [](const Shape& a, const Shape& b) {
         if (a.ground != b.ground) return b.ground;
         return a.order < b.order;
     });
-    DrawShapes(opaque_, L);
+    DrawShapes(opaque_);
 
     // Shadows darken what is below them without hiding it and without writing depth.
     glEnable(GL_BLEND);
@@ -451,7 +497,7 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     for (const Blob& b : blobs_) {
         glUniformMatrix4fv(blobModel_, 1, GL_FALSE, glm::value_ptr(b.model));
         glUniform1f(blobStrength_, b.strength);
-        Unit(kPlane).Draw();
+        Unit(MeshShape::Plane).Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -461,19 +507,19 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(V(cameraPosition_)));
     glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(L.skyTop));
-    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(L.horizon));
-    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(L.sunDirection)));
-    glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(L.sunColor));
+    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(L.block.fog)));
+    glUniform3fv(sky_.Uniform("uSunDirection"), 1,
+                 glm::value_ptr(glm::normalize(glm::vec3(L.block.sunDirection))));
+    glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(glm::vec3(L.block.sunColor)));
     glUniform1f(sky_.Uniform("uStars"), L.stars ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     glEnable(GL_BLEND);
-    std::sort(clear_.begin(), clear_.end(), [&](const Shape& a, const Shape& b) {
-        auto dist = [&](const Shape& s) { return glm::length(glm::vec3(s.model[3]) - V(cameraPosition_)); };
-        return dist(a) > dist(b);
-    });
-    DrawShapes(clear_, L);
+    for (Shape& s : clear_)
+        s.order = glm::length(s.centre - eye);
+    std::sort(clear_.begin(), clear_.end(), [](const Shape& a, const Shape& b) { return a.order > b.order; });
+    DrawShapes(clear_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
