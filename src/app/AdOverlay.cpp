@@ -77,8 +77,19 @@ void AdOverlay::Input() {
         pressed_ = false;
         return;
     }
+    // The keys and pad buttons that close a panel close the video too, once it can be closed:
+    // a player on a keyboard has no other way past it.
+    const th::Input& input = ui_.input();
+    bool closeKey = input.keyPressed(Key::Escape) || input.keyPressed(Key::Enter) ||
+                    input.gamepadButtonPressed(GamepadButton::East) ||
+                    input.gamepadButtonPressed(GamepadButton::South);
+    if (closeKey && sdk.overlay().canClose) {
+        sdk.PressClose();
+        pressed_ = false;
+        return;
+    }
     Rect close = CloseButtonRect(Screen::size());
-    for (const PointerEvent& e : ui_.input().pointerEvents()) {
+    for (const PointerEvent& e : input.pointerEvents()) {
         if (e.pointerId != 0) continue;
         if (e.phase == PointerPhase::Down) pressed_ = close.Contains(e.position);
         if (e.phase == PointerPhase::Up) {

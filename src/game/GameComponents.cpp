@@ -7,6 +7,8 @@
 #include "game/flow/Loading_Start.h"
 #include "game/gameplay/AIContoller.h"
 #include "game/gameplay/AITrigger.h"
+#include "game/gameplay/CargoThump.h"
+#include "game/gameplay/CargoWarning.h"
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/DestroyGameObject.h"
 #include "game/gameplay/DrawLines.h"
@@ -56,6 +58,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<DriverPoseControl>("DriverPoseControl");
     registry.Add<GameManager>("GameManager");
     registry.Add<ItemCollision>("ItemCollision");
+    registry.Add<CargoThump>("CargoThump");
+    registry.Add<CargoWarning>("CargoWarning");
     registry.Add<LevelCompletePanel>("LevelCompletePanel");
     registry.Add<LevelFailedPanel>("LevelFailedPanel");
     registry.Add<PausePanel>("PausePanel");

@@ -8,6 +8,7 @@ script does. Run: tools/audio/synth.py [OUT_DIR]
   Sounds/Click  a short, soft click for buttons
   Sounds/Engine a 0.5 s loop of a small engine at idle; the game raises its pitch with the revs
   Sounds/Thunder  a 3.5 s rumble: a sharp crack, then low rolling noise that fades
+  Sounds/Thump  a 0.2 s dull knock: cargo landing on the trailer's bed or the ground
 """
 
 import math
@@ -131,6 +132,23 @@ def thunder():
     return buf
 
 
+def thump():
+    """A low knock whose pitch drops as it dies away, with a short burst of muffled noise for the
+    wood: heavy and short, so a few in a row stay apart."""
+    buf = [0.0] * int(0.2 * RATE)
+    state = 4242
+    low = 0.0
+    phase = 0.0
+    for i in range(len(buf)):
+        t = i / RATE
+        phase += (55.0 + 75.0 * math.exp(-t * 30)) / RATE
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        low += ((state / 0x3FFFFFFF - 1.0) - low) * 0.15
+        attack = min(1.0, t / 0.002)
+        buf[i] = attack * (math.sin(2 * math.pi * phase) * math.exp(-t * 28) * 0.8 + low * math.exp(-t * 70) * 1.2)
+    return buf
+
+
 def write(path, samples):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     peak = max(1e-6, max(abs(s) for s in samples))
@@ -150,6 +168,7 @@ def main():
     write(os.path.join(out, "Sounds", "Click.wav"), click())
     write(os.path.join(out, "Sounds", "Engine.wav"), engine())
     write(os.path.join(out, "Sounds", "Thunder.wav"), thunder())
+    write(os.path.join(out, "Sounds", "Thump.wav"), thump())
 
 
 if __name__ == "__main__":

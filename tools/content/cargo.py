@@ -57,7 +57,8 @@ def item(name, kind, x, y, z):
     else:
         shape = comp("BoxCollider", size=k["size"], friction=k["friction"])
         look = comp("MeshRenderer", shape=0, size=k["size"], color=k["color"])
-    return obj(name, [comp("Rigidbody", mass=k["mass"]), shape, look, comp("Cargo"), comp("ItemCollision")],
+    thump = [comp("AudioSource", clip="Sounds/Thump", playOnAwake=False), comp("CargoThump")]
+    return obj(name, [comp("Rigidbody", mass=k["mass"]), shape, look, comp("Cargo"), comp("ItemCollision")] + thump,
                position=[x, y, z])
 
 

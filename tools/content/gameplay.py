@@ -29,6 +29,16 @@ def guide():
     ])
 
 
+def cargo_warning():
+    """"Cargo sliding!" in amber on a dark plate above the speedometer, readable by day and night;
+    switched on by CargoWarning while the load slides."""
+    return obj("CargoWarning", [stretch(), comp("CargoWarning", banner="Canvas/HUD/CargoWarning/Banner")], [
+        image("Banner", (0, 0, 0, 0.6), (0.5, 0), (0, 230), (560, 110), sprite="ui/panel", raycast=False,
+              children=[text("Text", "Cargo sliding!", (0.5, 0.5), (0, 0), (560, 110), 64, (1, 0.72, 0.12, 1))],
+              active=False),
+    ])
+
+
 def hud():
     pedal = lambda name, kind, sprite, anchor, pos, size=(200, 260): obj(name, [
         rect(anchor, None, pos, size), comp("Image", color=[1, 1, 1, 0.85], sprite=sprite),
@@ -46,10 +56,14 @@ def hud():
         button("Pause", "II", "Canvas/HUD", "PauseClick", (1, 1), (-90, -90), (130, 130), keys=PAUSE_KEYS),
         button("Camera", "CAM", "Canvas/HUD", "CameraClick", (1, 1), (-240, -90), (130, 130),
                color=(0.2, 0.55, 0.95, 1), font_size=40, keys=CAMERA_KEYS),
+        # R while driving: the same restart as the pause panel's (a key presses only a button on screen).
+        button("Restart", "RESTART", "Canvas/PausePanel", "RestartClick", (1, 1), (-430, -90), (200, 130),
+               font_size=32, keys=RESTART_KEYS),
         obj("MiniMap", [rect((0, 1), None, (170, -170), (300, 300)), comp("Image", color=[0, 0, 0, 0.35],
                                                                           raycastTarget=False),
                         comp("MiniMap", roadFiles=["World/Roads", "World/Tracks"])]),
         guide(),
+        cargo_warning(),
         obj("Arrows", [stretch()], [pedal("Left", 2, "ui/left", (0, 0), (150, 170), (220, 220)),
                                     pedal("Right", 3, "ui/right", (0, 0), (400, 170), (220, 220))]),
         obj("Wheel", [rect((0, 0), None, (280, 260), (380, 380)), comp("Image", color=[1, 1, 1, 0.8],

@@ -40,9 +40,9 @@ def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(600, 120), font_size=
 
 
 def image(name, color, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), sprite="", children=(), anchor_max=None,
-          raycast=True):
+          raycast=True, **extra):
     return obj(name, [rect(anchor, anchor_max, pos, size),
-                      comp("Image", color=list(color), sprite=sprite, raycastTarget=raycast)], children)
+                      comp("Image", color=list(color), sprite=sprite, raycastTarget=raycast)], children, **extra)
 
 
 def on(target, handler, **extra):

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/gameplay/AIContoller.h"
@@ -16,7 +17,10 @@
 #include "game/shared/Message_Panel.h"
 #include "game/shared/RateUs_Panel.h"
 #include "game/state/Progress.h"
+#include "packages/vehicle/Route.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace th {
@@ -43,6 +47,22 @@ void StopMission(const std::string& why) {
     Log::Error(why);
     Engine::Current().Quit(2);
 }
+
+// The height of the solid ground (terrain, a ramp, a log) under `at`, passing through bodies (the
+// wrecked rig itself, fallen cargo, traffic); `at.y` when there is none within reach.
+float GroundBelow(Vector3 at) {
+    constexpr float kAbove = 3, kReach = 10;
+    Vector3 from = at + Vector3{0, kAbove, 0};
+    RaycastHit hit;
+    for (int tries = 0; tries < 8 && Physics::Raycast(from, {0, -1, 0}, kReach, hit); ++tries) {
+        if (!hit.rigidbody) return hit.point.y;
+        from = hit.point + Vector3{0, -0.01f, 0};
+    }
+    return at.y;
+}
+
+// As a mission's start: the rig is set this far above the ground and settles onto its wheels.
+constexpr float kPlacingLift = 0.05f;
 
 } // namespace
 
@@ -92,6 +112,10 @@ void GameManager::Awake() {
                     ".json: " + problem);
         return;
     }
+    if (vehicle::Trailer* trailer = player->attachedTrailer()) {
+        trailerRestPosition_ = trailer->transform().localPosition();
+        trailerRestRotation_ = trailer->transform().localRotation();
+    }
     if (miniMap) miniMap->SetTarget(&player->gameObject());
     if (aIContoller) aIContoller->player = &player->transform();
 }
@@ -123,6 +147,12 @@ void GameManager::LoadCargo() {
     // Each item's Cargo behaviour gives it the trailer's motion as it wakes.
     trollyItems = Instantiate(Resources::Load("LevelItems/Level " + std::to_string(currentLevel) + " Items"),
                               &player->attachedTrailer()->transform());
+}
+
+void GameManager::FixedUpdate() {
+    const vehicle::Route* route = vehicle::Route::Current();
+    if (isGameOver || !player || !route || route->points().size() < 2) return;
+    routeFollower_.Follow(*route, player->transform().position());
 }
 
 void GameManager::OnDestroy() {
@@ -158,7 +188,29 @@ void GameManager::GameOver(bool isCompleted, Transform* child) {
     else Failed.Invoke(seconds);
 }
 
+void GameManager::SetRigOnRoute() {
+    const vehicle::Route* route = vehicle::Route::Current();
+    if (!player || !route || route->points().size() < 2) return;
+    float along = std::clamp(routeFollower_.progress(), 0.0f, route->length());
+    Vector3 at = route->PointAt(along);
+    at.y = GroundBelow(at) + kPlacingLift;
+    Vector3 ahead = RouteFollower::Direction(*route, along);
+    float yaw = std::atan2(ahead.x, ahead.z) * kRadToDeg;
+    player->transform().SetPositionAndRotation(at, Quaternion::Euler({0, yaw, 0}));
+    player->rigidbody()->SetVelocity(Vector3::Zero());
+    player->rigidbody()->SetAngularVelocity(Vector3::Zero());
+    if (vehicle::Trailer* trailer = player->attachedTrailer()) {
+        trailer->transform().SetLocalPosition(trailerRestPosition_);
+        trailer->transform().SetLocalRotation(trailerRestRotation_);
+        trailer->rigidbody()->SetVelocity(Vector3::Zero());
+        trailer->rigidbody()->SetAngularVelocity(Vector3::Zero());
+    }
+}
+
 void GameManager::ResumeGame() {
+    // Before the new cargo, which takes the trailer's motion as it wakes: a rig left on its
+    // side, or with the trailer folded against the bike, could not go on.
+    SetRigOnRoute();
     if (trollyItems) Destroy(trollyItems.Get());
     LoadCargo();
     if (player) player->ToggleEngine();

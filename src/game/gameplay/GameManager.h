@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/RouteFollower.h"
 #include "packages/minimap/MiniMap.h"
 #include "packages/vehicle/VehicleController.h"
 
@@ -55,6 +56,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
     // Whether the player drives now: the mission runs and time is not stopped by the pause
     // panel or a video. The arrows steer then, so they move no keyboard focus.
@@ -62,14 +64,24 @@ public:
     // Ends the mission once: freezes the bike and its trailer and raises Completed or Failed.
     // A given child (a fallen cargo item) is moved under this controller even when over.
     void GameOver(bool isCompleted, Transform* child);
-    // Continues a failed mission with a fresh load of cargo, the engine on and the timer on.
+    // Continues a failed mission: the rig set back on its wheels on the route, then a fresh
+    // load of cargo, the engine on and the timer on.
     void ResumeGame();
+    // Metres along the mission's route the bike had reached at the last fixed step of play;
+    // negative before the first.
+    float routeReached() const { return routeFollower_.progress(); }
 
     void Reflect(Fields& f) override;
 
 private:
     Routine AddTrollyItems();
     void LoadCargo();
+    void SetRigOnRoute();
+
+    RouteFollower routeFollower_;
+    // The trailer's place under the bike as the prefab has it: straight behind.
+    Vector3 trailerRestPosition_;
+    Quaternion trailerRestRotation_;
 
     std::vector<Ref<Transform>> playerPositions_;
     std::vector<Ref<Transform>> finishPointPositions_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/RouteFollower.h"
 #include "packages/minimap/MiniMap.h"
 
 #include <string>
@@ -43,7 +44,7 @@ private:
     bool offRoute_ = false;
     bool wrongWay_ = false;
     float left_ = -1;
-    float progress_ = -1; // along the route at the last reading; negative before the first
+    RouteFollower follower_;
 };
 
 } // namespace th

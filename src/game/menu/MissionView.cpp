@@ -2,8 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "game/menu/UIManager.h"
+#include "game/shared/Message_Panel.h"
 #include "game/shared/NumberFormat.h"
 #include "game/state/Progress.h"
+
+#include <string>
 
 namespace th {
 namespace {
@@ -22,9 +26,18 @@ void MissionView::Bind(int isUnlock, int value) {
     ShowLook(quadBike, quadBikeSprite, look);
 }
 
+std::string MissionView::LockedMessage(int mission) {
+    if (mission <= 1) return "This mission is locked";
+    return "Finish mission " + std::to_string(mission - 1) + " first";
+}
+
 void MissionView::MissionClick() {
     // The store decides, not the look given at Bind.
-    if (!Progress::MissionUnlocked(mission)) return;
+    if (!Progress::MissionUnlocked(mission)) {
+        if (UIManager::manager && UIManager::manager->message_Panel)
+            UIManager::manager->message_Panel->ShowPanel(LockedMessage(mission));
+        return;
+    }
     Progress::SetMission(mission);
     SceneManager::LoadScene("Loading");
 }

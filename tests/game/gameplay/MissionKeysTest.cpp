@@ -1,5 +1,6 @@
 // Desktop keys in a mission: Escape, P or the pad's Start pause and resume through the pause panel's buttons,
-// R restarts from a panel that shows Restart, and the focus keys wait while the player drives.
+// R restarts through whichever Restart button shows (the HUD's while driving), and the focus keys wait while
+// the player drives.
 
 #include "ShippedGameTest.h"
 
@@ -7,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/gameplay/GameManager.h"
+#include "game/shared/Message_Panel.h"
 #include "game/state/PrefKeys.h"
 
 #include <functional>
@@ -66,16 +68,38 @@ TEST_F(MissionKeysTest, EscapePAndPadStartPauseAndResumeAndLeavingEarlyCancelsTh
     }
 }
 
-TEST_F(MissionKeysTest, RRestartsOnlyFromAPanelThatShowsRestart) {
-    Tap(Key::R);
-    Step(5);
-    EXPECT_EQ(engine().activeScene().name(), "Day") << "the HUD has no Restart button";
-    Tap(Key::Escape);
-    Seconds(1, 1.0 / 60);
-    Tap(Key::R);
-    Step(2);
-    EXPECT_EQ(engine().activeScene().name(), "Loading");
-    EXPECT_EQ(Time::TimeScale(), 1);
+TEST_F(MissionKeysTest, RRestartsWhereARestartButtonShowsAndNowhereElse) {
+    struct Case {
+        const char* where;
+        std::function<void()> before;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"driving: the HUD's Restart", [] {}, true},
+        {"paused: the pause panel's Restart",
+         [&] {
+             Tap(Key::Escape);
+             Seconds(1, 1.0 / 60);
+             ASSERT_EQ(Time::TimeScale(), 0);
+         },
+         true},
+        {"under a message, which covers the HUD",
+         [&] {
+             GameManager::Manager->message_Panel->ShowPanel(
+                 "Video is not Available, Please try after sometime.");
+             Seconds(0.5, 1.0 / 60);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetUp();
+        c.before();
+        Tap(Key::R);
+        Step(2);
+        EXPECT_EQ(engine().activeScene().name(), c.restarts ? "Loading" : "Day");
+        EXPECT_EQ(Time::TimeScale(), 1);
+    }
 }
 
 TEST_F(MissionKeysTest, TheFocusWaitsWhileDrivingAndWorksOnThePausePanel) {

@@ -66,9 +66,13 @@ TEST_F(MissionListTest, OnlyStoredUnlocksShowOpenAndOnlyTheyStart) {
     for (int n = 2; n <= 40; ++n) EXPECT_FALSE(LooksUnlocked(n)) << n;
     for (int n : {2, 3}) {
         ASSERT_TRUE(Tap(Entries().GetChild(n - 1)->gameObject().GetComponent<Button>()));
-        Step();
+        Seconds(0.5, 1.0 / 60);
         EXPECT_EQ(engine().activeScene().name(), "Splash") << n;
         EXPECT_EQ(Prefs::GetInt(keys::Mission), 0) << n;
+        EXPECT_TRUE(Showing("Canvas/MessagePanel")) << "a locked mission says so when pressed";
+        EXPECT_EQ(TextAt("Canvas/MessagePanel/Box/Text"),
+                  "Finish mission " + std::to_string(n - 1) + " first");
+        TapAndWait("Canvas/MessagePanel/Box/Close");
     }
 }
 
