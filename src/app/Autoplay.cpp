@@ -12,6 +12,7 @@
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/Autopilot.h"
+#include "packages/vehicle/HumanDriver.h"
 #include "packages/vehicle/Route.h"
 
 #include <chrono>
@@ -69,10 +70,11 @@ void Autoplay::Print(const std::string& mode, const char* result, float seconds,
         route && GameManager::Manager && GameManager::Manager->player)
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
+                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s,\"driver\":\"%s\",\"seed\":%u}\n",
                 mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
                 Prefs::GetInt(keys::GameCoins), Prefs::Current().Unsaved() ? "false" : "true",
-                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
+                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str(),
+                choice_.human ? "human" : "careful", unsigned(choice_.seed));
     std::fflush(stdout);
 }
 
@@ -169,7 +171,10 @@ void Autoplay::Render() {
             if (now - stageTime_ > 60) Fail("the mission did not load");
             return;
         }
-        GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
+        if (choice_.human)
+            GameManager::Manager->player->gameObject().AddComponent<vehicle::HumanDriver>()->seed = int(choice_.seed);
+        else
+            GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
         next(Stage::Driving);
         return;
     case Stage::Driving: {
