@@ -63,6 +63,7 @@ private:
     uint64_t completedToken_ = 0;
     uint64_t failedToken_ = 0;
     std::optional<std::pair<bool, float>> result_;
+    float stood_ = 0; // game seconds the bike stood still under way
 };
 
 } // namespace th

@@ -218,7 +218,7 @@ TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
             r.output.find(
                 std::string(R"({"mission":1,"mode":")") + mode +
                 R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"saved":true,"frames":30,)"
-                R"("metres":-1,"lost":"",)" + driver + "}\n"),
+                R"("metres":-1,"lost":"","stood":0.0,)" + driver + "}\n"),
             std::string::npos)
             << r.output;
     }

@@ -74,6 +74,7 @@ float Autopilot::PlannedKmh(float progress) const {
 
 void Autopilot::PaceTo(const BikeLimits& bike) {
     cruiseKmh = bike.topSpeedKmh * topSpeedShare;
+    roughKmh = bike.topSpeedKmh * roughShare;
     lateralAccel = bike.gripAccel * gripShare;
     brakeAccel = bike.brakeAccel * brakeShare;
     driveAccel = bike.pullAccel * pullShare;
@@ -223,6 +224,7 @@ void Autopilot::Reflect(Fields& f) {
     f("brakeAccel", brakeAccel);
     f("driveAccel", driveAccel);
     f("topSpeedShare", topSpeedShare);
+    f("roughShare", roughShare);
     f("gripShare", gripShare);
     f("brakeShare", brakeShare);
     f("pullShare", pullShare);

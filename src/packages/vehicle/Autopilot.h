@@ -42,19 +42,21 @@ public:
     float lateralAccel = 1.0f; // m/s^2 in bends
     float brakeAccel = 1.2f;   // m/s^2 it plans to slow at
     float driveAccel = 1.4f;   // m/s^2 it pulls away with at most
-    // Shares of the bike's limits PaceTo takes: its top speed, what its tyres hold sideways, its
-    // full braking and its full pull with a typical load on the trailer.
+    float roughKmh = 6;        // over rough ground
+    // Shares of the bike's limits PaceTo takes: its top speed (for cruising, and over rough
+    // ground), what its tyres hold sideways, its full braking and its full pull with a typical
+    // load on the trailer.
     float topSpeedShare = 0.85f;
-    float gripShare = 0.13f;
+    float roughShare = 0.2f;
+    float gripShare = 0.15f;
     float brakeShare = 0.2f;
-    float pullShare = 0.45f;
+    float pullShare = 0.55f;
     float downhillSlowdown = 1.0f;  // km/h per percent of downhill grade
     float minimumKmh = 6;           // the slowest it plans on the way (not at the finish or for traffic)
     float planAheadMetres = 45;
     float steerGain = 1.6f;
     float stopGap = 4;         // metres kept to traffic ahead
     float roughHeight = 0.04f; // metres above the route that count as an obstacle on it
-    float roughKmh = 6;
     float crossingClearance = 3; // metres between the route and a crossing agent's way that count
     float crossingHorizon = 8;   // seconds ahead it predicts crossing traffic
     float hardBrakeAccel = 2.5f; // m/s^2 the most it brakes to wait at a crossing

@@ -3,14 +3,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "packages/vehicle/TrafficLookout.h"
 #include "packages/vehicle/VehicleController.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace th::vehicle {
 namespace {
@@ -132,9 +129,6 @@ void HumanDriver::FixedUpdate() {
         backOff_ = backOffSeconds;
         stuck_ = 0;
     }
-    if (std::getenv("TH_TRACE"))
-        std::fprintf(stderr, "T p=%.1f v=%.1f want=%.1f st=%.2f keys t%.0f b%.0f s%.0f slip=%.1f steerAng=%.1f lat=%.1f trueV=%.1f\n", progress_, seen.speed * 3.6f,
-                     std::min(wanted * 3.6f, 999.f), steer, keys_.throttle, keys_.brake, keys_.steer, slip_, v.steerAngle(), v.rigidbody()->angularVelocity().y * v.speedKmh() / 3.6f, v.speedKmh());
 }
 
 void HumanDriver::Reflect(Fields& f) {
