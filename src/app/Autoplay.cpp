@@ -75,7 +75,8 @@ void Autoplay::Print(const std::string& mode, const char* result, float seconds,
         route && GameManager::Manager && GameManager::Manager->player)
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s,\"stood\":%.1f,\"driver\":\"%s\",\"seed\":%u}\n",
+                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s,\"stood\":%.1f,"
+                "\"driver\":\"%s\",\"seed\":%u}\n",
                 mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
                 Prefs::GetInt(keys::GameCoins), Prefs::Current().Unsaved() ? "false" : "true",
                 static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str(),
@@ -177,7 +178,8 @@ void Autoplay::Render() {
             return;
         }
         if (choice_.human)
-            GameManager::Manager->player->gameObject().AddComponent<vehicle::HumanDriver>()->seed = int(choice_.seed);
+            GameManager::Manager->player->gameObject().AddComponent<vehicle::HumanDriver>()->seed =
+                int(choice_.seed);
         else
             GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
         next(Stage::Driving);

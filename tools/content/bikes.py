@@ -17,7 +17,7 @@ BIKES = [
      "topSpeedKmh": 58, "maxSteerAngle": 29, "steerSpeed": 50, "frictionSlip": 1.4, "wheelRadius": 0.31},
     {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.08, "mass": 360, "engineForce": 440, "brakeForce": 1000,
      "topSpeedKmh": 66, "maxSteerAngle": 32, "steerSpeed": 55, "frictionSlip": 1.7, "wheelRadius": 0.32},
-    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 480, "brakeForce": 1100,
+    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 500, "brakeForce": 1100,
      "topSpeedKmh": 75, "maxSteerAngle": 35, "steerSpeed": 60, "frictionSlip": 2.0, "wheelRadius": 0.33},
 ]
 

@@ -47,7 +47,7 @@ public:
     // ground), what its tyres hold sideways, its full braking and its full pull with a typical
     // load on the trailer.
     float topSpeedShare = 0.85f;
-    float roughShare = 0.2f;
+    float roughShare = 0.18f;
     float gripShare = 0.15f;
     float brakeShare = 0.2f;
     float pullShare = 0.55f;

@@ -12,12 +12,12 @@
 namespace th::vehicle {
 namespace {
 constexpr float kKmh = 3.6f;
-constexpr float kViewStep = 2;     // metres between the points of the way it looks at
-constexpr float kMinimumAim = 6;   // metres
-constexpr float kRoughReach = 3;   // metres either side of a rough spot it keeps slow over
-constexpr float kStretch = 10;     // metres of the way one misjudgement holds for
-constexpr float kOverBy = 1;       // m/s over the wanted speed at which it brakes
-constexpr float kUnderBy = 0.5f;   // m/s under it at which it opens the throttle
+constexpr float kViewStep = 2;         // metres between the points of the way it looks at
+constexpr float kMinimumAim = 6;       // metres
+constexpr float kRoughReach = 3;       // metres either side of a rough spot it keeps slow over
+constexpr float kStretch = 10;         // metres of the way one misjudgement holds for
+constexpr float kOverBy = 1;           // m/s over the wanted speed at which it brakes
+constexpr float kUnderBy = 0.5f;       // m/s under it at which it opens the throttle
 constexpr float kStandingSpeed = 0.5f; // m/s
 constexpr float kOversteer = 1.5f;
 constexpr float kUndersteer = 0.6f;
@@ -52,7 +52,8 @@ float HumanDriver::WantedSpeed(const Sight& seen) const {
         limit *= Guess(along);
         wanted = std::min(wanted, std::sqrt(limit * limit + 2 * brakeGuess * ahead));
     }
-    if (seen.traffic >= 0) wanted = std::min(wanted, std::sqrt(2 * brakeGuess * std::max(0.0f, seen.traffic - stopGap)));
+    if (seen.traffic >= 0)
+        wanted = std::min(wanted, std::sqrt(2 * brakeGuess * std::max(0.0f, seen.traffic - stopGap)));
     return wanted;
 }
 
@@ -79,8 +80,10 @@ void HumanDriver::FixedUpdate() {
         random_ = SeededRandom(uint32_t(seed));
         float front = -1e9f, back = 1e9f;
         for (const Wheel& w : v.wheels) {
-            if (w.steered) front = std::max(front, w.position.z);
-            else back = std::min(back, w.position.z);
+            if (w.steered)
+                front = std::max(front, w.position.z);
+            else
+                back = std::min(back, w.position.z);
         }
         if (front > back) wheelbase_ = front - back;
         progress_ = route->Progress(t.position());
@@ -115,7 +118,8 @@ void HumanDriver::FixedUpdate() {
     sinceKeys_ = 0;
     // Steering: hold the key towards the turn it wants until the handlebars are there.
     float steer = SteerWanted(seen);
-    bool turnMore = std::fabs(steer) >= steerDeadband && v.steerAngle() * std::copysign(1.0f, steer) < std::fabs(steer);
+    bool turnMore =
+        std::fabs(steer) >= steerDeadband && v.steerAngle() * std::copysign(1.0f, steer) < std::fabs(steer);
     keys_.steer = turnMore ? std::copysign(1.0f, steer) : 0;
     float wanted = WantedSpeed(seen);
     keys_.brake = seen.speed > wanted + kOverBy ? 1.0f : 0.0f;

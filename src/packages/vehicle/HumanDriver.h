@@ -39,8 +39,8 @@ public:
     float aimSeconds = 0.9f;   // it steers for the point of the route this far ahead (6 m at least)
     float steerDeadband = 1;   // degrees of wheel turn wanted that it lets be
     float tapSeconds = 0.05f;
-    float cornerAccel = 2.0f;  // m/s^2
-    float brakeGuess = 3.0f;   // m/s^2
+    float cornerAccel = 2.0f; // m/s^2
+    float brakeGuess = 3.0f;  // m/s^2
     float roughKmh = 12;
     float roughHeight = 0.04f; // metres above the route that count as an obstacle on it
     float stopGap = 5;         // metres it means to stop short of traffic
@@ -74,13 +74,13 @@ private:
     RoughGround rough_;
     SeededRandom random_;
     bool started_ = false;
-    float progress_ = 0;   // where along the route it believes the bike is (as it saw it)
-    float wheelbase_ = 1;  // metres between the bike's steered and its other wheels
+    float progress_ = 0;  // where along the route it believes the bike is (as it saw it)
+    float wheelbase_ = 1; // metres between the bike's steered and its other wheels
     float sinceKeys_ = 0; // seconds since it last changed its mind about its keys
-    float slip_ = 1;     // its steering's strength now: 1, or over or under while it slips
-    float slipLeft_ = 0; // seconds the slip lasts yet
-    float stuck_ = 0;    // seconds it has stood while it wanted to go
-    float backOff_ = 0;  // seconds of backing off left
+    float slip_ = 1;      // its steering's strength now: 1, or over or under while it slips
+    float slipLeft_ = 0;  // seconds the slip lasts yet
+    float stuck_ = 0;     // seconds it has stood while it wanted to go
+    float backOff_ = 0;   // seconds of backing off left
     VehicleControls keys_;
 };
 

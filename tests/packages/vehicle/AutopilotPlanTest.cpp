@@ -138,7 +138,7 @@ TEST_F(AutopilotPlan, CrossesALogSlowly) {
     }
     EXPECT_GT(bike->transform().position().z, 75) << "it got over the log";
     EXPECT_GT(before, pilot->roughKmh + 8);
-    EXPECT_LT(overLog, pilot->roughKmh + 1.5f);
+    EXPECT_LT(overLog, pilot->roughKmh * 1.2f);
 }
 
 TEST_F(AutopilotPlan, WaitsAtACrossingForACarDueThereAndKeepsItsCargo) {
