@@ -36,7 +36,7 @@ public:
     int seed = 1;
     float reactionTime = 0.3f; // seconds
     float lookAhead = 25;      // metres of the way ahead it sees
-    float aimSeconds = 0.9f;   // it steers for the point of the route this far ahead (6 m at least)
+    float aimSeconds = 1.3f;   // it steers for the point of the route this far ahead (6 m at least)
     float steerDeadband = 1;   // degrees of wheel turn wanted that it lets be
     float tapSeconds = 0.05f;
     float cornerAccel = 2.0f; // m/s^2
