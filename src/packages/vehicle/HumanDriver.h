@@ -11,8 +11,8 @@
 //
 // It makes mistakes, drawn from its seed (the same seed on the same run gives the same keys):
 // each stretch of the way it misjudges the speed of by up to `misjudge` as a share, either way;
-// and about slipsPerMinute times a minute it over- or under-steers for slipSeconds (its steering
-// for a while twice as strong, or half as strong).
+// and about slipsPerMinute times a minute it over- or under-steers for slipSeconds (for a while
+// it turns the wheels half as far again as it means to, or little more than half as far).
 //
 // Stuck (standing for stuckSeconds while it wants to go: against a tree, say), it backs off for
 // backOffSeconds steering the other way, then goes on.
@@ -38,7 +38,7 @@ public:
     float lookAhead = 25;      // metres of the way ahead it sees
     float aimSeconds = 1.3f;   // it steers for the point of the route this far ahead (6 m at least)
     float steerDeadband = 1;   // degrees of wheel turn wanted that it lets be
-    float tapSeconds = 0.05f;
+    float tapSeconds = 0.05f;  // the shortest press of a key
     float cornerAccel = 2.0f; // m/s^2
     float brakeGuess = 3.0f;  // m/s^2
     float roughKmh = 12;
