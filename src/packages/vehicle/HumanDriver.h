@@ -39,8 +39,8 @@ public:
     float aimSeconds = 1.3f;   // it steers for the point of the route this far ahead (6 m at least)
     float steerDeadband = 1;   // degrees of wheel turn wanted that it lets be
     float tapSeconds = 0.05f;  // the shortest press of a key
-    float cornerAccel = 2.0f; // m/s^2
-    float brakeGuess = 3.0f;  // m/s^2
+    float cornerAccel = 2.0f;  // m/s^2
+    float brakeGuess = 3.0f;   // m/s^2
     float roughKmh = 12;
     float roughHeight = 0.04f; // metres above the route that count as an obstacle on it
     float stopGap = 5;         // metres it means to stop short of traffic
