@@ -12,9 +12,12 @@
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/Autopilot.h"
+#include "packages/vehicle/HumanDriver.h"
 #include "packages/vehicle/Route.h"
+#include "packages/vehicle/VehicleController.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace th {
@@ -29,6 +32,9 @@ constexpr std::chrono::seconds kMenuTimeout{120};
 // open (it waits a moment after the finish, then animates in).
 constexpr float kMissionShot = 4;
 constexpr double kResultSettle = 2.5;
+// A bike slower than this counts as standing, once the mission timer has passed kUnderWay s.
+constexpr float kStandingKmh = 1;
+constexpr float kUnderWay = 2;
 } // namespace
 
 Autoplay::Autoplay(AutoplayChoice choice, const GlRenderer* renderer)
@@ -69,10 +75,12 @@ void Autoplay::Print(const std::string& mode, const char* result, float seconds,
         route && GameManager::Manager && GameManager::Manager->player)
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
-                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s}\n",
+                "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s,\"stood\":%.1f,"
+                "\"driver\":\"%s\",\"seed\":%u}\n",
                 mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
                 Prefs::GetInt(keys::GameCoins), Prefs::Current().Unsaved() ? "false" : "true",
-                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str());
+                static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str(),
+                double(stood_), choice_.human ? "human" : "careful", unsigned(choice_.seed));
     std::fflush(stdout);
 }
 
@@ -169,7 +177,11 @@ void Autoplay::Render() {
             if (now - stageTime_ > 60) Fail("the mission did not load");
             return;
         }
-        GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
+        if (choice_.human)
+            GameManager::Manager->player->gameObject().AddComponent<vehicle::HumanDriver>()->seed =
+                int(choice_.seed);
+        else
+            GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
         next(Stage::Driving);
         return;
     case Stage::Driving: {
@@ -180,6 +192,10 @@ void Autoplay::Render() {
         float timer = GameManager::Manager && GameManager::Manager->controlPanel
                           ? GameManager::Manager->controlPanel->timer
                           : 0;
+        // Time standing once under way: waits for traffic, or a bot stuck.
+        if (const auto& bike = GameManager::Manager ? GameManager::Manager->player : nullptr;
+            bike && timer > kUnderWay && std::fabs(bike->speedKmh()) < kStandingKmh)
+            stood_ += Time::DeltaTime();
         if (!shotMission_ && timer >= kMissionShot) {
             Shoot(scene == "Night" ? "night" : "day");
             shotMission_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // --autoplay: plays as a bot would. From the start-up scene it waits for the menu, presses the
 // menu's own buttons into the chosen mission (mission, mode and bike from the command line, or
-// the highest unlocked mission, Day and the current bike), lets the autopilot drive, and on
+// the highest unlocked mission, Day and the current bike), lets the autopilot (or, chosen, the
+// human-like driver with its seed) drive, and on
 // the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error or
 // no result (see Finish).
 // A locked mission or a bike the player does not own is an error: unlock them first.
@@ -22,6 +23,8 @@ struct AutoplayChoice {
     std::string mode;
     std::optional<int> bike;
     std::string screenshotDir; // empty: none
+    bool human = false;        // the human-like driver (HumanDriver) instead of the autopilot
+    uint32_t seed = 1;         // the human driver's
 };
 
 class GlRenderer;
@@ -60,6 +63,7 @@ private:
     uint64_t completedToken_ = 0;
     uint64_t failedToken_ = 0;
     std::optional<std::pair<bool, float>> result_;
+    float stood_ = 0; // game seconds the bike stood still under way
 };
 
 } // namespace th

@@ -18,7 +18,8 @@ const char* Usage() {
     return "usage: trailhaul [--headless] [--prefs FILE] [--settings FILE] [--content DIR] [--scene NAME]\n"
            "                 [--frames N | --seconds S] [--fixed-dt SECONDS] [--screenshot FILE]\n"
            "                 [--autoplay] [--mission N] [--mode Day|Night] [--bike N] [--screenshots DIR]\n"
-           "                 [--log FILE] [--debug-draw] [--soak-log FILE]\n";
+           "                 [--driver careful|human] [--seed N] [--log FILE] [--debug-draw] [--soak-log "
+           "FILE]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -82,6 +83,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return {};
             }
             (mission ? cl.mission : cl.bike) = n;
+        } else if (a == "--driver") {
+            if (!value(cl.driver)) return {};
+            if (cl.driver != "careful" && cl.driver != "human") {
+                error = "--driver is careful or human";
+                return {};
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return {};
+            uint32_t n = 0;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number from 0 to 4294967295";
+                return {};
+            }
+            cl.seed = n;
         } else if (a == "--mode") {
             if (!value(cl.mode)) return {};
             if (cl.mode != "Day" && cl.mode != "Night") { error = "--mode is Day or Night"; return {}; }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the trailhaul executable (see README for the contract).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct CommandLine {
     std::optional<int> mission;
     std::string mode;
     std::optional<int> bike;
+    std::string driver;           // --autoplay's bot, "careful" or "human"; empty: careful
+    std::optional<uint32_t> seed; // --autoplay's seed for the human driver's mistakes
     std::string screenshotDir; // --autoplay's screen of each stage, in a window
     std::string logFile;
     bool debugDraw = false;

@@ -48,9 +48,12 @@ int main(int argc, char** argv) {
     const CommandLine& cl = *parsed;
     if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) return 2;
 
-    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty() || !cl.screenshotDir.empty())) {
-        std::fprintf(stderr, "trailhaul: --mission, --bike, --mode and --screenshots go with --autoplay\n%s",
-                     Usage());
+    if (!cl.autoplay && (cl.mission || cl.bike || !cl.mode.empty() || !cl.screenshotDir.empty() ||
+                         !cl.driver.empty() || cl.seed)) {
+        std::fprintf(
+            stderr,
+            "trailhaul: --mission, --bike, --mode, --driver, --seed and --screenshots go with --autoplay\n%s",
+            Usage());
         return 2;
     }
     if (!cl.screenshotDir.empty()) {
@@ -112,7 +115,9 @@ int main(int argc, char** argv) {
         std::optional<AdOverlay> adOverlay;
         std::optional<Autoplay> autoplay;
         if (cl.autoplay) {
-            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir}, runtime.renderer.get());
+            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir,
+                                            cl.driver == "human", cl.seed.value_or(1)},
+                             runtime.renderer.get());
             engine.AddSystem(&*autoplay);
         }
         if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));

@@ -6,14 +6,15 @@
 #include "packages/traffic/TrafficAgent.h"
 #include "packages/traffic/TrafficSpawner.h"
 #include "packages/vehicle/Autopilot.h"
-#include "packages/vehicle/Route.h"
 #include "packages/vehicle/BrakeZone.h"
 #include "packages/vehicle/Cargo.h"
 #include "packages/vehicle/EngineSound.h"
 #include "packages/vehicle/GamepadInput.h"
+#include "packages/vehicle/HumanDriver.h"
 #include "packages/vehicle/KeyboardInput.h"
 #include "packages/vehicle/MobileControls.h"
 #include "packages/vehicle/PedalButton.h"
+#include "packages/vehicle/Route.h"
 #include "packages/vehicle/SteeringWheelInput.h"
 #include "packages/vehicle/TiltInput.h"
 #include "packages/vehicle/Trailer.h"
@@ -32,6 +33,7 @@ void RegisterPackageComponents(ComponentRegistry& registry) {
     registry.Add<traffic::TrafficSpawner>("TrafficSpawner");
     registry.Add<traffic::TrafficAgent>("TrafficAgent");
     registry.Add<vehicle::Autopilot>("Autopilot");
+    registry.Add<vehicle::HumanDriver>("HumanDriver");
     registry.Add<vehicle::Route>("Route");
     registry.Add<vehicle::VehicleController>("VehicleController");
     registry.Add<vehicle::Trailer>("Trailer");

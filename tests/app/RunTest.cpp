@@ -69,11 +69,30 @@ TEST_F(RunTest, HeadlessFramesRunAndExitZero) {
 
 TEST_F(RunTest, BadArgumentsPrintUsageAndExitTwo) {
     // --frames bounds the run should a bad --fixed-dt be taken: 1e-300 alone would never end.
-    for (const char* args :
-         {"--frobnicate", "--frames", "--frames -3", "--frames ten", "--fixed-dt 0", "--frames 3 --seconds 1",
-          "--mode Dusk", "--mission 41", "--screenshots", "--screenshots shots",
-          "--frames 3 --fixed-dt 1e-300", "--frames 3 --fixed-dt 0.00009", "--frames 3 --fixed-dt 1.5",
-          "--frames 3 --fixed-dt nan", "--frames 3 --fixed-dt inf", "--frames 3 --fixed-dt -0.01"}) {
+    for (const char* args : {"--frobnicate",
+                             "--frames",
+                             "--frames -3",
+                             "--frames ten",
+                             "--fixed-dt 0",
+                             "--frames 3 --seconds 1",
+                             "--mode Dusk",
+                             "--mission 41",
+                             "--screenshots",
+                             "--screenshots shots",
+                             "--driver reckless",
+                             "--driver Human",
+                             "--seed -1",
+                             "--seed 4294967296",
+                             "--seed 1.5",
+                             "--seed x",
+                             "--driver human",
+                             "--seed 3",
+                             "--frames 3 --fixed-dt 1e-300",
+                             "--frames 3 --fixed-dt 0.00009",
+                             "--frames 3 --fixed-dt 1.5",
+                             "--frames 3 --fixed-dt nan",
+                             "--frames 3 --fixed-dt inf",
+                             "--frames 3 --fixed-dt -0.01"}) {
         Outcome r = Launch(std::string("--headless ") + args + prefs);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("usage: trailhaul"), std::string::npos) << args << ": " << r.output;
@@ -82,9 +101,9 @@ TEST_F(RunTest, BadArgumentsPrintUsageAndExitTwo) {
 
 // An empty value would otherwise read as the option not given (--log '' logging nowhere).
 TEST_F(RunTest, AnEmptyValueIsRefusedNamingTheOption) {
-    for (const char* option :
-         {"--prefs", "--settings", "--content", "--scene", "--screenshot", "--screenshots", "--log",
-          "--soak-log", "--frames", "--seconds", "--fixed-dt", "--mission", "--mode", "--bike"}) {
+    for (const char* option : {"--prefs", "--settings", "--content", "--scene", "--screenshot",
+                               "--screenshots", "--log", "--soak-log", "--frames", "--seconds", "--fixed-dt",
+                               "--mission", "--mode", "--bike", "--driver", "--seed"}) {
         Outcome r = Launch(std::string("--headless --frames 3 ") + option + " ''" + prefs);
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_NE(
@@ -198,18 +217,25 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
 }
 
 // A run that ends before the result still prints the line, with "result":"none" and what is
-// known so far, and does not read as a success. (How many frames the start-up takes depends on
-// the wall clock, so only a run that ends in it is exact.)
+// known so far (the driver and seed chosen too), and does not read as a success. (How many frames the
+// start-up takes depends on the wall clock, so only a run that ends in it is exact.)
 TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
-    for (auto [choice, mode] : {std::pair{"", "Day"}, {" --mode Night", "Night"}}) {
+    struct Case {
+        const char *choice, *mode, *driver;
+    };
+    for (auto [choice, mode, driver] :
+         {Case{"", "Day", R"("driver":"careful","seed":1)"},
+          Case{" --mode Night", "Night", R"("driver":"careful","seed":1)"},
+          Case{" --driver human --seed 4294967295", "Day", R"("driver":"human","seed":4294967295)"},
+          Case{" --driver careful --seed 0", "Day", R"("driver":"careful","seed":0)"}}) {
         Outcome r = Launch(AutoplayArgs() + choice + " --frames 30", DataHome());
         EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_NE(
             r.output.find(
                 std::string(R"({"mission":1,"mode":")") + mode +
                 R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"saved":true,"frames":30,)"
-                R"("metres":-1,"lost":""})"
-                "\n"),
+                R"("metres":-1,"lost":"","stood":0.0,)" +
+                driver + "}\n"),
             std::string::npos)
             << r.output;
     }

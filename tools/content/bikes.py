@@ -11,16 +11,18 @@ from ui import obj, comp
 import rider
 
 BIKES = [
-    {"price": 0, "color": (0.95, 0.45, 0.15, 1), "scale": 1.0, "mass": 320, "engineForce": 380,
-     "topSpeedKmh": 50, "maxSteerAngle": 26, "steerSpeed": 80, "frictionSlip": 1.2, "wheelRadius": 0.3},
-    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "scale": 1.04, "mass": 345, "engineForce": 450,
-     "topSpeedKmh": 56, "maxSteerAngle": 29, "steerSpeed": 88, "frictionSlip": 1.35, "wheelRadius": 0.31},
-    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.08, "mass": 360, "engineForce": 520,
-     "topSpeedKmh": 63, "maxSteerAngle": 32, "steerSpeed": 96, "frictionSlip": 1.5, "wheelRadius": 0.32},
-    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 600,
-     "topSpeedKmh": 70, "maxSteerAngle": 35, "steerSpeed": 105, "frictionSlip": 1.65, "wheelRadius": 0.33},
+    {"price": 0, "color": (0.95, 0.45, 0.15, 1), "scale": 1.0, "mass": 320, "engineForce": 330, "brakeForce": 800,
+     "topSpeedKmh": 50, "maxSteerAngle": 26, "steerSpeed": 45, "frictionSlip": 1.1, "wheelRadius": 0.3},
+    {"price": 3000, "color": (0.2, 0.6, 0.3, 1), "scale": 1.04, "mass": 345, "engineForce": 390, "brakeForce": 900,
+     "topSpeedKmh": 58, "maxSteerAngle": 29, "steerSpeed": 50, "frictionSlip": 1.4, "wheelRadius": 0.31},
+    {"price": 8000, "color": (0.25, 0.45, 0.9, 1), "scale": 1.08, "mass": 360, "engineForce": 440, "brakeForce": 1000,
+     "topSpeedKmh": 66, "maxSteerAngle": 32, "steerSpeed": 55, "frictionSlip": 1.7, "wheelRadius": 0.32},
+    {"price": 15000, "color": (0.8, 0.15, 0.2, 1), "scale": 1.12, "mass": 385, "engineForce": 500, "brakeForce": 1100,
+     "topSpeedKmh": 75, "maxSteerAngle": 35, "steerSpeed": 60, "frictionSlip": 2.0, "wheelRadius": 0.33},
 ]
 
+# The share of the lock left at top speed: a tap on a key at speed must not throw the cargo.
+HIGH_SPEED_STEERING = 0.12
 TRAILER_MASS = 90
 TYPICAL_CARGO = 60  # kg: what the acceleration bar assumes is on the trailer
 
@@ -98,9 +100,9 @@ def bike_prefab(i):
     s, r = b["scale"], b["wheelRadius"]
     controller = comp(
         "VehicleController", engineForce=b["engineForce"], reverseForce=300, topSpeedKmh=b["topSpeedKmh"],
-        topSpeedFade=0.15, reverseSpeedKmh=15, throttleRate=1.5, brakeForce=1500, handbrakeForce=2500,
+        topSpeedFade=0.15, reverseSpeedKmh=15, throttleRate=1.5, brakeForce=b["brakeForce"], handbrakeForce=2500,
         rollingResistance=40, holdSpeedKmh=1, limitBrakeRamp=10, maxSteerAngle=b["maxSteerAngle"],
-        steerSpeed=b["steerSpeed"], highSpeedSteering=0.5,
+        steerSpeed=b["steerSpeed"], highSpeedSteering=HIGH_SPEED_STEERING,
         suspension={"restLength": 0.25, "maxTravel": 0.25, "stiffness": 35, "dampingCompression": 2.5,
                     "dampingRelaxation": 3.5, "frictionSlip": b["frictionSlip"], "rollInfluence": 0.15},
         wheels=_wheels(name, b), steeringWheel=name + "/Handlebars", trailer=name + "/Trailer")

@@ -12,10 +12,10 @@ TRAILER_FLOOR = 0.5
 # Kind: collider (box size, or cylinder radius and height standing up), mass, friction, colour.
 KINDS = {
     "Box": {"size": [0.4, 0.4, 0.4], "mass": 12, "friction": 0.6, "color": [0.78, 0.56, 0.3, 1]},
-    "Crate": {"size": [0.48, 0.4, 0.48], "mass": 18, "friction": 0.65, "color": [0.6, 0.42, 0.2, 1]},
+    "Crate": {"size": [0.48, 0.4, 0.48], "mass": 18, "friction": 0.8, "color": [0.6, 0.42, 0.2, 1]},
     "Hay": {"size": [0.9, 0.38, 0.44], "mass": 14, "friction": 0.8, "color": [0.88, 0.76, 0.38, 1]},
-    "Barrel": {"radius": 0.2, "height": 0.54, "mass": 22, "friction": 0.5, "color": [0.2, 0.35, 0.6, 1]},
-    "Gas": {"radius": 0.15, "height": 0.46, "mass": 10, "friction": 0.6, "color": [0.85, 0.2, 0.15, 1]},
+    "Barrel": {"radius": 0.21, "height": 0.48, "mass": 22, "friction": 0.65, "color": [0.2, 0.35, 0.6, 1]},
+    "Gas": {"radius": 0.15, "height": 0.44, "mass": 10, "friction": 0.5, "color": [0.85, 0.2, 0.15, 1]},
 }
 
 # Loads, by the first mission that uses them: (kind, x, z, layer) with layer 1 on top of layer 0.

@@ -3,10 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "packages/traffic/TrafficAgent.h"
+#include "packages/vehicle/TrafficLookout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +15,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kPlanStep = 2;         // metres between the points the speed plan looks at
 constexpr float kTypicalCargo = 60;    // kg the drive limit allows for on the trailer
 constexpr float kStallOpening = 0.25f; // throttle added per second while stalled
-constexpr float kEyeHeight = 0.7f;     // where the traffic rays leave the bike, metres up
 // Metres before a rough spot it is slow, and after it (until the trailer is over it too).
 constexpr float kRoughBefore = 3;
 constexpr float kRoughAfter = 3;
@@ -51,28 +48,11 @@ float TimeToCover(float metres, float speed, float accel, float top) {
     if (metres <= speeding) return (std::sqrt(speed * speed + 2 * accel * metres) - speed) / accel;
     return (top - speed) / accel + (metres - speeding) / top;
 }
-
-bool IsTraffic(const GameObject& go) {
-    return go.CompareTag("Vehicle") || go.CompareTag("Human") || go.CompareTag("Player");
-}
 } // namespace
-
-void Autopilot::SurveyRoute() {
-    surveyed_ = route.Get();
-    rough_.clear();
-    for (float along = 0; along <= route->length(); along += 1) {
-        Vector3 p = route->PointAt(along);
-        RaycastHit hit;
-        if (Physics::Raycast(p + Vector3{0, 2, 0}, Vector3{0, -1, 0}, 3, hit) && !hit.rigidbody &&
-            hit.point.y > p.y + roughHeight)
-            rough_.push_back(along);
-    }
-}
 
 float Autopilot::LimitAt(float distance) const {
     float kmh = cruiseKmh;
-    auto rough = std::lower_bound(rough_.begin(), rough_.end(), distance - kRoughAfter);
-    if (rough != rough_.end() && *rough <= distance + kRoughBefore) kmh = roughKmh;
+    if (rough_.Within(distance - kRoughAfter, distance + kRoughBefore)) kmh = roughKmh;
     float curvature = route->Curvature(distance);
     if (curvature > 1e-4f) kmh = std::min(kmh, std::sqrt(lateralAccel / curvature) * kKmh);
     float downhill = std::max(0.0f, -route->Grade(distance) * 100);
@@ -92,25 +72,12 @@ float Autopilot::PlannedKmh(float progress) const {
     return best * kKmh;
 }
 
-float Autopilot::TrafficAhead(float range) const {
-    const Transform& t = vehicle->transform();
-    Vector3 forward = t.forward();
-    forward.y = 0;
-    if (forward.Length() < 0.1f) return -1;
-    forward = forward.Normalized();
-    Vector3 right{forward.z, 0, -forward.x};
-    float nearest = -1;
-    for (float side : {-0.7f, 0.0f, 0.7f}) {
-        Vector3 from = t.position() + Vector3{0, kEyeHeight, 0} + right * side + forward * 1.2f;
-        RaycastHit hit;
-        if (!Physics::Raycast(from, forward, range, hit)) continue;
-        // Traffic may carry its tag on the collider's object or on the body the collider belongs to.
-        const GameObject& go = hit.collider->gameObject();
-        const GameObject& owner = hit.rigidbody ? hit.rigidbody->gameObject() : go;
-        if (!IsTraffic(go) && !IsTraffic(owner)) continue;
-        if (nearest < 0 || hit.distance < nearest) nearest = hit.distance;
-    }
-    return nearest;
+void Autopilot::PaceTo(const BikeLimits& bike) {
+    cruiseKmh = bike.topSpeedKmh * topSpeedShare;
+    roughKmh = bike.topSpeedKmh * roughShare;
+    lateralAccel = bike.gripAccel * gripShare;
+    brakeAccel = bike.brakeAccel * brakeShare;
+    driveAccel = bike.pullAccel * pullShare;
 }
 
 float Autopilot::CrossingAhead(float speedMs) const {
@@ -194,8 +161,14 @@ void Autopilot::FixedUpdate() {
     v.humanInput = false;
     Vector3 position = v.transform().position();
     float speed = v.speedKmh();
-    if (surveyed_ != route.Get()) {
-        SurveyRoute();
+    if (!paced_) {
+        BikeLimits limits = BikeLimits::Of(v, kTypicalCargo);
+        PaceTo(limits);
+        load_ = limits.rigKg;
+        paced_ = true;
+    }
+    if (!rough_.Surveyed(*route)) {
+        rough_.Survey(*route, roughHeight);
         progress_ = route->Progress(position); // wherever on the route it starts
     }
     // Where it is: near where it was, a step's travel on at most, plus room for a wide bend.
@@ -210,16 +183,13 @@ void Autopilot::FixedUpdate() {
 
     float target = PlannedKmh(progress_);
     float stopping = (speed / kKmh) * (speed / kKmh) / (2 * brakeAccel);
-    float traffic = TrafficAhead(stopping + stopGap + 8);
+    float traffic = TrafficAhead(v.transform(), stopping + stopGap + 8);
     if (traffic >= 0) target = std::min(target, std::max(0.0f, traffic - stopGap) * 1.5f);
     float crossing = CrossingAhead(speed / kKmh);
     if (crossing >= 0)
         target = std::min(target, std::sqrt(2 * brakeAccel * std::max(0.0f, crossing - kStandBack)) * kKmh);
 
     float error = target - speed;
-    float load = (v.rigidbody() ? v.rigidbody()->mass() : 0) + kTypicalCargo;
-    if (Trailer* trailer = v.attachedTrailer())
-        if (Rigidbody* body = trailer->gameObject().GetComponent<Rigidbody>()) load += body->mass();
     int driven = 0;
     for (const Wheel& w : v.wheels)
         driven += w.driven ? 1 : 0;
@@ -227,7 +197,7 @@ void Autopilot::FixedUpdate() {
     // Up a slope it needs the pull that holds it there on top. Stalled at a step it opens the
     // throttle further bit by bit: a sudden full pull would slide the cargo out of the back.
     float uphill = std::max(0.0f, route->Grade(progress_)) * 9.81f;
-    float cap = fullPull > 0 ? Clamp01((driveAccel + uphill) * load / fullPull) : 1;
+    float cap = fullPull > 0 ? Clamp01((driveAccel + uphill) * load_ / fullPull) : 1;
     stalled_ = speed < 1 && target > 2 ? stalled_ + Time::FixedDeltaTime() : 0;
     cap = std::min(1.0f, cap + stalled_ * kStallOpening);
     c.throttle = error > 0 ? std::min(cap, Clamp01(error / 6.0f)) : 0;
@@ -253,6 +223,11 @@ void Autopilot::Reflect(Fields& f) {
     f("minimumKmh", minimumKmh);
     f("brakeAccel", brakeAccel);
     f("driveAccel", driveAccel);
+    f("topSpeedShare", topSpeedShare);
+    f("roughShare", roughShare);
+    f("gripShare", gripShare);
+    f("brakeShare", brakeShare);
+    f("pullShare", pullShare);
     f("planAheadMetres", planAheadMetres);
     f("steerGain", steerGain);
     f("stopGap", stopGap);

@@ -104,8 +104,11 @@ void VehicleController::Drive(const VehicleControls& c, float dt) {
     if ((c.throttle > 0 || c.brake > 0 || c.steer != 0 || c.handbrake) && body.IsSleeping()) body.WakeUp();
 
     float speedFraction = topSpeedKmh > 0 ? Clamp01(std::fabs(kmh) / topSpeedKmh) : 0.0f;
-    float lock = maxSteerAngle * Lerp(1, highSpeedSteering, speedFraction);
-    steer_ = MoveTowards(steer_, c.steer * lock, steerSpeed * dt);
+    // Lock and rate shrink alike with speed: at speed a tap on a key turns the wheels as little
+    // as the smaller lock needs, not a jolt that throws the cargo.
+    float highSpeed = Lerp(1, highSpeedSteering, speedFraction);
+    float lock = maxSteerAngle * highSpeed;
+    steer_ = MoveTowards(steer_, c.steer * lock, steerSpeed * highSpeed * dt);
     throttle_ = c.throttle > throttle_ ? std::min(c.throttle, throttle_ + throttleRate * dt) : c.throttle;
 
     bool forwards = kmh >= holdSpeedKmh;

@@ -15,8 +15,8 @@
 //  - No pedal: rollingResistance on every wheel; once the bike is below holdSpeedKmh the full
 //    brake holds it until throttle or brake is pressed with the engine running (no creeping
 //    down slopes, no rolling off a spawn, no drifting with the engine off).
-//  - Steering turns the steered wheels up to maxSteerAngle, shrinking to highSpeedSteering of
-//    it at top speed, and moves at steerSpeed degrees per second.
+//  - Steering turns the steered wheels up to maxSteerAngle and moves at steerSpeed degrees per
+//    second; both shrink to highSpeedSteering of that at top speed.
 //  - A stopped engine (ToggleEngine, StopEngine) gives no drive; brakes still work.
 //  - LimitSpeed (BrakeZone) caps the speed for the next fixed step: no drive above it and the
 //    brakes ramp in over limitBrakeRamp km/h above it.

@@ -7,7 +7,6 @@
 #include "engine/physics/CylinderCollider.h"
 #include "packages/traffic/TrafficAgent.h"
 #include "packages/vehicle/Autopilot.h"
-#include "packages/vehicle/Route.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +21,6 @@ using vehicle::Route;
 
 class AutopilotPlan : public VehicleTest {
 protected:
-    // A route through `points`, as content lays one out: waypoints as children, then the Route.
-    Route* MakeRoute(const std::vector<Vector3>& points) {
-        GameObject* go = engine->CreateObject("Route");
-        for (size_t i = 0; i < points.size(); ++i)
-            engine->CreateObject(std::to_string(i), &go->transform())->transform().SetPosition(points[i]);
-        return go->AddComponent<Route>();
-    }
-    // Straight north from the origin for `metres`, a point every 4 m; `bend` turns it right by
-    // that many degrees at `bendAt` metres; `grade` is rise over run.
-    static std::vector<Vector3> Line(float metres, float bendAt = 1e9f, float bend = 0, float grade = 0) {
-        std::vector<Vector3> out;
-        Vector3 at{0, 0, 0};
-        float heading = 0;
-        for (float s = 0; s <= metres; s += 4) {
-            out.push_back(at);
-            if (s >= bendAt && s < bendAt + 4) heading += bend * kDegToRad;
-            at = at + Vector3{std::sin(heading) * 4, grade * 4, std::cos(heading) * 4};
-        }
-        return out;
-    }
     Autopilot* Pilot(Route* route) {
         GameObject* go = engine->CreateObject("Pilot");
         auto* pilot = go->AddComponent<Autopilot>();
@@ -81,6 +60,32 @@ TEST_F(AutopilotPlan, SlowsForBendsAndDownhillButNotUphill) {
     float kmh = pilot->PlannedKmh(62);
     float curvature = pilot->route->Curvature(62);
     EXPECT_LE((kmh / 3.6f) * (kmh / 3.6f) * curvature, pilot->lateralAccel * 1.01f);
+}
+
+// It paces itself to the bike it drives: on a long straight a faster bike goes faster, and
+// none goes past its own top speed.
+TEST_F(AutopilotPlan, DrivesEachBikeUpToItsOwnTopSpeed) {
+    float fastest[2] = {0, 0};
+    float top[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        engine->OpenScene("Empty");
+        Flat(1200);
+        Route* route = MakeRoute(Line(520));
+        vehicle::VehicleController* bike = Bike(i == 0 ? 0 : 3, {0, 0.05f, 0});
+        LoadCargo(*bike->attachedTrailer());
+        Settle();
+        bike->gameObject().AddComponent<Autopilot>()->route = route;
+        for (int step = 0; step < 60 * 50 && bike->transform().position().z < 500; ++step) {
+            Frames(1);
+            fastest[i] = std::max(fastest[i], bike->speedKmh());
+        }
+        top[i] = bike->topSpeedKmh;
+        EXPECT_LE(fastest[i], top[i]) << "bike " << i * 3;
+        EXPECT_EQ(bike->attachedTrailer()->CargoAboard(), 5) << "bike " << i * 3;
+    }
+    ASSERT_GT(top[1], top[0] + 10) << "the test needs bikes of clearly different top speeds";
+    EXPECT_GT(fastest[0], top[0] * 0.75f) << "the first bike is driven near its top speed too";
+    EXPECT_GT(fastest[1], fastest[0] + 10) << "the faster bike is driven faster";
 }
 
 TEST_F(AutopilotPlan, StopsShortOfTrafficAndGoesOnWhenItLeaves) {
@@ -133,7 +138,7 @@ TEST_F(AutopilotPlan, CrossesALogSlowly) {
     }
     EXPECT_GT(bike->transform().position().z, 75) << "it got over the log";
     EXPECT_GT(before, pilot->roughKmh + 8);
-    EXPECT_LT(overLog, pilot->roughKmh + 1.5f);
+    EXPECT_LT(overLog, pilot->roughKmh * 1.2f);
 }
 
 TEST_F(AutopilotPlan, WaitsAtACrossingForACarDueThereAndKeepsItsCargo) {

@@ -13,6 +13,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "packages/PackageComponents.h"
 #include "packages/vehicle/Cargo.h"
+#include "packages/vehicle/Route.h"
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehicleSettings.h"
@@ -153,6 +154,27 @@ public:
         box->SetSize(size);
         box->SetIsTrigger(true);
         return go->AddComponent<TriggerLog>();
+    }
+
+    // A route through `points`, as content lays one out: waypoints as children, then the Route.
+    vehicle::Route* MakeRoute(const std::vector<Vector3>& points) {
+        GameObject* go = engine->CreateObject("Route");
+        for (size_t i = 0; i < points.size(); ++i)
+            engine->CreateObject(std::to_string(i), &go->transform())->transform().SetPosition(points[i]);
+        return go->AddComponent<vehicle::Route>();
+    }
+    // Straight north from the origin for `metres`, a point every 4 m; `bend` turns it right by
+    // that many degrees at `bendAt` metres; `grade` is rise over run.
+    static std::vector<Vector3> Line(float metres, float bendAt = 1e9f, float bend = 0, float grade = 0) {
+        std::vector<Vector3> out;
+        Vector3 at{0, 0, 0};
+        float heading = 0;
+        for (float s = 0; s <= metres; s += 4) {
+            out.push_back(at);
+            if (s >= bendAt && s < bendAt + 4) heading += bend * kDegToRad;
+            at = at + Vector3{std::sin(heading) * 4, grade * 4, std::cos(heading) * 4};
+        }
+        return out;
     }
 
     // Lets a placed bike settle on its wheels.
