@@ -8,6 +8,7 @@ steers and grips better. All tow the same trailer ("QuadBikes/Trailer").
 import math
 
 from ui import obj, comp
+import bike_looks
 import rider
 
 BIKES = [
@@ -40,11 +41,6 @@ def garage(b):
     return dict(price=b["price"], color=b["color"], **stats(b))
 
 
-def _mesh(name, shape, size, color, position, **extra):
-    return obj(name, [comp("MeshRenderer", shape=shape, size=[round(v, 3) for v in size], color=color, **extra)],
-               position=[round(v, 3) for v in position])
-
-
 def _wheels(name, b):
     s, r = b["scale"], b["wheelRadius"]
     x, z = round(0.5 * s, 3), round(0.62 * s, 3)
@@ -55,23 +51,20 @@ def _wheels(name, b):
     return out
 
 
-def _body(b):
+def _body(i):
     """The painted body over the chassis collider (on the bike's own object, so no stand-in)."""
-    return comp("MeshRenderer", shape=0, size=[round(0.8 * b["scale"], 3), 0.36, round(1.5 * b["scale"], 3)],
-                center=[0, 0.64, 0], color=list(b["color"]), roughness=0.4, castShadow=True)
+    b = BIKES[i]
+    size, centre = bike_looks.looks(i, b["scale"], list(b["color"]))["body"]
+    return comp("MeshRenderer", shape=0, size=[round(v, 3) for v in size], center=list(centre),
+                color=list(b["color"]), roughness=0.4, castShadow=True)
 
 
-def _looks(b):
-    """Fenders in the bike's colour, a dark seat, a rack and the lamp."""
-    s, paint = b["scale"], list(b["color"])
-    dark, metal = [0.12, 0.12, 0.13, 1], [0.35, 0.36, 0.38, 1]
-    return [
-        _mesh("Fender F", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, 0.62 * s), roughness=0.4),
-        _mesh("Fender R", 0, (1.2 * s, 0.08, 0.5 * s), paint, (0, 0.8, -0.62 * s), roughness=0.4),
-        _mesh("Seat", 0, (0.42, 0.14, 0.7 * s), dark, (0, 0.9, -0.1 * s)),
-        _mesh("Rack", 0, (0.9 * s, 0.05, 0.4 * s), metal, (0, 0.9, -0.62 * s)),
-        _mesh("Lamp", 2, (0.16, 0.16, 0.16), [1, 0.95, 0.75, 1], (0, 0.78, 0.78 * s), roughness=0),
-    ]
+def _looks(i):
+    """The bike's own fenders, seat and racks, and the lamp."""
+    b = BIKES[i]
+    s = b["scale"]
+    return bike_looks.looks(i, s, list(b["color"]))["parts"] + [
+        bike_looks.part("Lamp", 2, (0.16, 0.16, 0.16), (0, 0.78, 0.78 * s), [1, 0.95, 0.75, 1], roughness=0)]
 
 
 # Tyres: dark, matte, TYRE_WIDTH wide; the vehicle turns the wheel objects, so a cylinder laid
@@ -85,12 +78,29 @@ def wheel(name, position, radius):
                            roughness=0.9)], position=position, rotation=[0, 0, 90])
 
 
+# The headlights light the track about HEADLIGHT_REACH metres ahead: the light fades to nothing
+# at its range, and the ground takes it at a grazing angle, so the range is twice the reach and
+# the lamps are bright enough near the bike to blaze rather than glow.
+HEADLIGHT_REACH = 30
+HEADLIGHT = {"color": [1, 0.95, 0.8, 1], "intensity": 4, "range": 2 * HEADLIGHT_REACH, "spotAngle": 70}
+
+
 def _headlights():
-    """Two lamps ahead of the handlebars, tipped a little down at the road; lit at night."""
-    dip = round(math.degrees(math.atan(0.12)), 3)
-    return [obj("Headlight " + side, [comp("Light", lightType=1, color=[1, 0.95, 0.8, 1], intensity=1.25, range=40,
-                                           spotAngle=50, lamp=True, bulbSize=0.14)],
+    """Two lamps ahead of the handlebars, wide and tipped a little down at the road; lit at night."""
+    dip = round(math.degrees(math.atan(0.05)), 3)
+    return [obj("Headlight " + side, [comp("Light", lightType=1, lamp=True, bulbSize=0.14, **HEADLIGHT)],
                 position=[x, 0.8, 0.92], rotation=[dip, 0, 0]) for side, x in (("L", -0.28), ("R", 0.28))]
+
+
+def _trailer_lamp(s):
+    """A work lamp on a mast behind the seat, shining back and down on the trailer's bed, so the
+    load (and a load that shifts) shows at night; a lamp, so it is lit only then."""
+    top, back, bed = 1.6, -0.85 * s, -1.95 * s
+    pitch = round(math.degrees(math.atan2(top - 0.75, back - bed)), 2)
+    return [bike_looks.part("Lamp Mast", 1, (0.04, top - 0.9, 0.04), (0, (top + 0.9) / 2, back), [0.1, 0.1, 0.1, 1]),
+            obj("Trailer Lamp", [comp("Light", lightType=1, color=[1, 0.93, 0.8, 1], intensity=2.5, range=6,
+                                      spotAngle=110, lamp=True, bulbSize=0.1)],
+                position=[0, top, round(back, 3)], rotation=[pitch, 180, 0])]
 
 
 def bike_prefab(i):
@@ -108,14 +118,14 @@ def bike_prefab(i):
         wheels=_wheels(name, b), steeringWheel=name + "/Handlebars", trailer=name + "/Trailer")
     wheel_points = [wheel("Wheel" + w["visual"][-2:], [w["position"][0], r, w["position"][2]], r)
                     for w in controller["wheels"]]
-    children = ([_mesh("Handlebars", 0, (0.7 * s, 0.05, 0.05), [0.1, 0.1, 0.1, 1], (0, 0.98, 0.45 * s))] +
-                wheel_points + _looks(b) + _headlights() + rider.bike_children() +
+    children = ([bike_looks.part("Handlebars", 0, (0.7 * s, 0.05, 0.05), (0, 0.98, 0.45 * s), [0.1, 0.1, 0.1, 1])] +
+                wheel_points + _looks(i) + _headlights() + _trailer_lamp(s) + rider.bike_children() +
                 [{"prefab": "QuadBikes/Trailer", "name": "Trailer", "position": [0, 0, round(-1.95 * s, 3)]}])
     return obj(name, [
         comp("BoxCollider", size=[round(0.9 * s, 3), 0.45, round(1.7 * s, 3)], center=[0, 0.62, 0]),
         comp("Rigidbody", mass=b["mass"], drag=0.05, angularDrag=0.3, canSleep=False, automaticCenterOfMass=False,
              centerOfMass=[0, 0.45, 0.05]),
-        _body(b), controller, comp("KeyboardInput"), comp("GamepadInput"),
+        _body(i), controller, comp("KeyboardInput"), comp("GamepadInput"),
         # Bigger bikes have deeper idles and rev higher.
         comp("AudioSource", clip="Sounds/Engine", loop=True),
         comp("EngineSound", idlePitch=round(0.9 - 0.05 * i, 2), topPitch=round(2.0 + 0.1 * i, 2)),
