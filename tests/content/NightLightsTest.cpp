@@ -38,11 +38,13 @@ struct NightScene {
 
 NightScene ReadNight() {
     NightScene out;
-    json scene = json::parse(std::ifstream(GameTest::ShippedContent() + "/scenes/Night.json"), nullptr, false);
+    json scene =
+        json::parse(std::ifstream(GameTest::ShippedContent() + "/scenes/Night.json"), nullptr, false);
     for (const json& o : scene.value("objects", json::array()))
         for (const json& c : o.value("components", json::array())) {
             if (c.value("type", "") == "Environment") out.lampsOn = c.value("lampsOn", false);
-            if (c.value("type", "") == "Light" && c.value("lightType", 0) == 0) out.moon = c.value("intensity", 1.0f);
+            if (c.value("type", "") == "Light" && c.value("lightType", 0) == 0)
+                out.moon = c.value("intensity", 1.0f);
         }
     return out;
 }
@@ -68,12 +70,14 @@ TEST_F(NightLightsTest, HeadlightsReachAheadAndALampOrTheMoonShowsTheLoad) {
             if (light->transform().forward().z <= 0.5f) continue;
             ++headlights;
             for (float aside : {-1.5f, 0.0f, 1.5f})
-                EXPECT_TRUE(Lights(*light, {aside, 0, kReach})) << light->gameObject().name() << " does not reach "
-                                                                 << kReach << " m ahead, " << aside << " m aside";
+                EXPECT_TRUE(Lights(*light, {aside, 0, kReach}))
+                    << light->gameObject().name() << " does not reach " << kReach << " m ahead, " << aside
+                    << " m aside";
             float fade = 1 - (kReach - light->transform().position().z) / light->range;
-            EXPECT_GE(light->intensity * fade * fade, kLitThere) << light->gameObject().name() << " is dim at "
-                                                                 << kReach << " m";
-            EXPECT_TRUE(Lights(*light, {0, 0, 5})) << light->gameObject().name() << " misses the track near the bike";
+            EXPECT_GE(light->intensity * fade * fade, kLitThere)
+                << light->gameObject().name() << " is dim at " << kReach << " m";
+            EXPECT_TRUE(Lights(*light, {0, 0, 5}))
+                << light->gameObject().name() << " misses the track near the bike";
         }
         EXPECT_EQ(headlights, 2);
         EXPECT_TRUE(bedLit || night.moon >= 0.5f) << "nothing lights the cargo at night";

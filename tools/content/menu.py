@@ -123,7 +123,7 @@ def garage_panel():
     box = p + "/Box"
     # Hidden at load, so that the first ShowBike fills the display.
     bikes = [obj("QuadBike_%d" % i, [rect((0.35, 0.55), None, (0, 0), (760, 460)),
-                                      comp("Image", color=list(b["color"]), sprite="menu/quad_white",
+                                      comp("Image", color=list(b["color"]), sprite="menu/quad_%d" % i,
                                            raycastTarget=False)], active=False) for i, b in enumerate(BIKES)]
     stats = box + "/Stats/"
     return menu_panel("GaragePanel", "GaragePanel", [

@@ -98,20 +98,45 @@ def lock(open_):
     return pixel
 
 
-def quad(colour):
-    """A quad bike from the side: body, seat, handlebar and two fat wheels."""
+DARK, METAL = (0.15, 0.15, 0.17), (0.3, 0.3, 0.32)
+
+# Each bike from the side, front to the right, its parts as rounded boxes (x0, y0, x1, y1,
+# corner, shade: None for the paint) drawn front to back: the garage tells the bikes apart by
+# shape as well as by paint, as the bikes themselves differ (tools/content/bike_looks.py).
+QUADS = [
+    # The starter: small and round, bulbous fenders, a basket.
+    {"wheel": 0.16, "axle": 0.74, "parts": [(0.62, 0.24, 0.86, 0.34, 0.02, METAL), (0.06, 0.46, 0.42, 0.62, 0.08, None),
+                                            (0.58, 0.46, 0.94, 0.62, 0.08, None), (0.14, 0.44, 0.86, 0.62, 0.09, None),
+                                            (0.32, 0.36, 0.6, 0.46, 0.05, DARK)]},
+    # The farm bike: long and flat, racks front and back, a toolbox.
+    {"wheel": 0.18, "axle": 0.72, "parts": [(0.04, 0.38, 0.3, 0.41, 0.0, METAL), (0.7, 0.38, 0.96, 0.41, 0.0, METAL),
+                                            (0.08, 0.26, 0.3, 0.38, 0.02, DARK), (0.04, 0.42, 0.96, 0.58, 0.03, None),
+                                            (0.34, 0.34, 0.62, 0.42, 0.03, DARK)]},
+    # The sport bike: low and slim, a pointed nose, a raised tail.
+    {"wheel": 0.17, "axle": 0.73, "parts": [(0.76, 0.4, 0.98, 0.5, 0.05, None), (0.02, 0.38, 0.22, 0.48, 0.04, None),
+                                            (0.06, 0.46, 0.94, 0.56, 0.05, None), (0.26, 0.38, 0.64, 0.46, 0.04, DARK)]},
+    # The big 4x4: tall, a bull bar, a trunk and a snorkel.
+    {"wheel": 0.2, "axle": 0.74, "parts": [(0.93, 0.4, 0.99, 0.66, 0.02, METAL), (0.86, 0.62, 0.99, 0.66, 0.0, METAL),
+                                           (0.5, 0.12, 0.55, 0.38, 0.01, DARK), (0.05, 0.24, 0.3, 0.38, 0.03, DARK),
+                                           (0.04, 0.36, 0.94, 0.6, 0.05, None), (0.3, 0.3, 0.62, 0.38, 0.04, DARK)]},
+]
+
+
+def quad(colour, shape):
+    """A quad bike from the side: its parts, a handlebar and two fat wheels."""
+    r, axle = shape["wheel"], shape["axle"]
+
     def pixel(x, y):
         for cx in (0.24, 0.76):
-            if ring(x, y, cx, 0.72, 0.0, 0.18):
-                return (0.12, 0.12, 0.14, 1) if not ring(x, y, cx, 0.72, 0.0, 0.07) else (0.7, 0.7, 0.72, 1)
-        if rounded_box(x, y, 0.08, 0.42, 0.92, 0.6, 0.06):
-            return colour + (1,)
-        if rounded_box(x, y, 0.3, 0.34, 0.62, 0.44, 0.04):
-            return (0.15, 0.15, 0.17, 1)
+            if ring(x, y, cx, axle, 0.0, r):
+                return (0.12, 0.12, 0.14, 1) if not ring(x, y, cx, axle, 0.0, 0.4 * r) else (0.7, 0.7, 0.72, 1)
+        for x0, y0, x1, y1, corner, shade in shape["parts"]:
+            if rounded_box(x, y, x0, y0, x1, y1, corner):
+                return (shade or colour) + (1,)
         if 0.7 <= x <= 0.75 and 0.22 <= y <= 0.44:
-            return (0.3, 0.3, 0.32, 1)
+            return METAL + (1,)
         if rounded_box(x, y, 0.64, 0.2, 0.84, 0.25, 0.02):
-            return (0.3, 0.3, 0.32, 1)
+            return METAL + (1,)
         return NONE
     return pixel
 
@@ -128,9 +153,9 @@ def coin(x, y):
 SPRITES = [
     ("lock_open.png", 64, 64, lock(True)),
     ("lock_closed.png", 64, 64, lock(False)),
-    ("quad_colour.png", 128, 80, quad((0.95, 0.45, 0.15))),
-    ("quad_grey.png", 128, 80, quad((0.45, 0.47, 0.5))),
-    ("quad_white.png", 256, 160, quad((1.0, 1.0, 1.0))),
+    ("quad_colour.png", 128, 80, quad((0.95, 0.45, 0.15), QUADS[0])),
+    ("quad_grey.png", 128, 80, quad((0.45, 0.47, 0.5), QUADS[0])),
+] + [("quad_%d.png" % i, 256, 160, quad((1.0, 1.0, 1.0), shape)) for i, shape in enumerate(QUADS)] + [
     ("coin.png", 64, 64, coin),
 ]
 
