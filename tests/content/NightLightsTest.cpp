@@ -67,7 +67,8 @@ TEST_F(NightLightsTest, HeadlightsReachAheadAndALampOrTheMoonShowsTheLoad) {
         for (const Light* light : bike->GetComponentsInChildren<Light>(true)) {
             if (light->kind != LightKind::Spot || !light->lamp) continue;
             bedLit = bedLit || Lights(*light, bed);
-            if (light->transform().forward().z <= 0.5f) continue;
+            // The headlights: at the front, shining ahead.
+            if (light->transform().position().z <= 0 || light->transform().forward().z <= 0.5f) continue;
             ++headlights;
             for (float aside : {-1.5f, 0.0f, 1.5f})
                 EXPECT_TRUE(Lights(*light, {aside, 0, kReach}))
