@@ -15,8 +15,10 @@
 #include "engine/io/Settings.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/QualityChoice.h"
 #include "engine/net/WebRequest.h"
 #include "game/GameComponents.h"
+#include "game/state/Progress.h"
 #include "engine/core/Task.h"
 #include "packages/PackageComponents.h"
 
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
             window.hidden = cl.headless;
             window.fullscreen = Settings::GetBool("window.fullscreen");
             RenderSettings render = RenderSettings::FromSettings(options.contentDir);
+            // The player's picture quality from the settings panel wins over the setting's.
+            QualityChoice::Set(Progress::Quality());
             window.maxFps = render.maxFps;
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {

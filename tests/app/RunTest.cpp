@@ -289,6 +289,37 @@ TEST_F(RunTest, AutoplaySavesEachStageAsAScreenshot) {
     }
 }
 
+// The picture quality the player chose in the settings wins over the settings file's when the
+// renderer is made; auto, none, or one the game cannot read leaves the file's.
+TEST_F(RunTest, ThePlayersPictureQualityWinsOverTheSettingsFile) {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "dummy")
+        GTEST_SKIP() << "no GL context on SDL's dummy video driver";
+    const std::string settings = (dir / "render.json").string();
+    std::ofstream(settings) << R"({"render": {"quality": "medium"}})";
+    const std::string save = (dir / "prefs.db").string();
+    const std::string tool = std::string(TRAILHAUL_PREFS_TOOL) + " " + save;
+    struct Case {
+        const char* stored; // nullptr: none chosen
+        const char* drawn;
+    };
+    for (Case c : {Case{nullptr, "medium"}, Case{"auto", "medium"}, Case{"high", "high"}, Case{"low", "low"},
+                   Case{"ultra", "medium"}}) {
+        const std::string label = c.stored ? c.stored : "none";
+        ASSERT_EQ(std::system((tool + " reset >/dev/null").c_str()), 0);
+        if (c.stored) {
+            ASSERT_EQ(std::system((tool + " set Quality str " + c.stored).c_str()), 0);
+        }
+        Outcome r = Launch("--headless --frames 3 --screenshot " + (dir / "shot.png").string() +
+                               " --settings " + settings + prefs,
+                           "SDL_VIDEODRIVER=offscreen");
+        if (r.output.find("OpenGL") != std::string::npos && r.status == 2) GTEST_SKIP() << r.output;
+        EXPECT_EQ(r.status, 0) << label << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string(", ") + c.drawn + " quality,"), std::string::npos)
+            << label << "\n"
+            << r.output;
+    }
+}
+
 TEST_F(RunTest, ASoakLogThatCannotBeOpenedStopsWithStatusTwo) {
     std::string log = (dir / "no-such-folder/soak.log").string();
     Outcome r = Launch("--headless --frames 3 --soak-log " + log + prefs);

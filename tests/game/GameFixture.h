@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/QualityChoice.h"
 #include "game/GameComponents.h"
 #include "game/state/PrefKeys.h"
 #include "packages/PackageComponents.h"
@@ -28,6 +29,7 @@ public:
         std::filesystem::remove_all(content);
         std::filesystem::create_directories(content / "scenes");
         Prefs::Use(Prefs::InMemory());
+        QualityChoice::Set(RenderQuality::Auto);
         EngineOptions options;
         options.contentDir = content.string();
         options.deterministicLoads = true;
@@ -38,6 +40,7 @@ public:
     ~GameTest() override {
         runtime.reset();
         Prefs::Use(nullptr);
+        QualityChoice::Set(RenderQuality::Auto); // the settings panel's, for the renderer
         std::filesystem::remove_all(content);
     }
 

@@ -223,6 +223,17 @@ def toggle(name, label, panel_path, handler, y, group=None):
     ])
 
 
+def choice(name, label, panel_path, handler, y):
+    """A row like a toggle's that steps through choices when pressed; its Value names the current one
+    (the panel writes it; "MEDIUM" is the longest)."""
+    return obj(name, [rect((0.5, 0.5), None, (0, y), (700, 90)), comp("Image", color=[0, 0, 0, 0.35]),
+                      comp("Button", onClick=[on(panel_path, handler)])], [
+        text("Label", label, (0, 0.5), (220, 0), (400, 90), 52, align=3),
+        image("Value", BLUE, (1, 0.5), (-153, 0), (250, 76), sprite="ui/button", raycast=False, children=[
+            text("Text", "AUTO", (0, 0), (0, 0), (0, 0), 44, stretch_to=(1, 1))]),
+    ])
+
+
 def setting_panel():
     p = CANVAS + "SettingPanel"
     box = p + "/Box/"
@@ -232,16 +243,17 @@ def setting_panel():
                                 comp("Animation", sharedClips=["Animations/Panel"], playAutomatically=False),
                                 comp("SettingPanel", soundToggle=box + "Sound", musicToggle=box + "Music",
                                      tiltToggle=box + "Tilt", steeringToggle=box + "Steering",
-                                     arrowToggle=box + "Arrow")], [
-        image("Box", CARD, size=(1100, 860), sprite="ui/panel", children=[
+                                     arrowToggle=box + "Arrow", qualityLabel=box + "Picture/Value/Text")], [
+        image("Box", CARD, size=(1100, 940), sprite="ui/panel", children=[
             text("Title", "SETTINGS", (0.5, 1), (0, -80), (800, 120), 84),
-            toggle("Sound", "Sound", p, "SoundToggleChange", 230),
-            toggle("Music", "Music", p, "MusicToggleChange", 120),
-            text("ControlsTitle", "Controls", (0.5, 0.5), (0, 20), (700, 80), 48, GOLD),
+            toggle("Sound", "Sound", p, "SoundToggleChange", 270),
+            toggle("Music", "Music", p, "MusicToggleChange", 165),
+            choice("Picture", "Picture", p, "QualityClick", 60),
+            text("ControlsTitle", "Controls", (0.5, 0.5), (0, -35), (700, 80), 48, GOLD),
             obj("Controls", [comp("ToggleGroup", allowSwitchOff=True)]),
-            toggle("Arrow", "Arrows", p, "ArrowToggleChange", -80, box + "Controls"),
-            toggle("Steering", "Steering wheel", p, "SteeringToggleChange", -180, box + "Controls"),
-            toggle("Tilt", "Tilt", p, "TiltToggleChange", -280, box + "Controls"),
+            toggle("Arrow", "Arrows", p, "ArrowToggleChange", -135, box + "Controls"),
+            toggle("Steering", "Steering wheel", p, "SteeringToggleChange", -240, box + "Controls"),
+            toggle("Tilt", "Tilt", p, "TiltToggleChange", -345, box + "Controls"),
             button("Back", "X", p, "BackClick", (1, 1), (-50, -50), (100, 100), RED, keys=BACK_KEYS),
         ])])
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualityChoice.h"
 #include "engine/render/StreakRenderer.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlTextures.h"
@@ -80,7 +81,10 @@ struct GlRenderer::Impl {
     Target resolve; // the world resolved, when it is smaller than the window
     Target final;   // world and UI at the window's size: what screenshots read
     int samples = 0;
+    int maxSamples = 0; // what the GL allows
+    std::string glName; // GL_RENDERER: what Auto is resolved against
     RenderQuality quality = RenderQuality::High;
+    RenderQuality followed = RenderQuality::Auto; // the QualityChoice the preset was made from
     bool drewFrame = false;
     std::vector<const Renderer*> drawn;
     const void* lastScene = nullptr;
@@ -101,7 +105,20 @@ struct GlRenderer::Impl {
         warm.Free();
     }
     void WarmUp();
+    // The preset of the setting and the QualityChoice, with its multisampling unless
+    // "render.msaa" fixed that; the world's framebuffer follows in the next frame.
+    void FollowChoice();
 };
+
+void GlRenderer::Impl::FollowChoice() {
+    followed = QualityChoice::Get();
+    quality = ResolveRenderQuality(QualityChoice::Over(settings.quality), glName);
+    QualityPreset preset = QualityPreset::For(quality);
+    world.SetPreset(preset);
+    int wanted =
+        settings.msaaSamples == RenderSettings::kAutoSamples ? preset.msaaSamples : settings.msaaSamples;
+    samples = std::clamp(wanted, 0, maxSamples);
+}
 
 namespace {
 // What the menu's images and texts are drawn with: a texture of every kind of size (a power of
@@ -188,17 +205,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderSettings& settings, s
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(settings);
-    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    impl->quality = ResolveRenderQuality(settings.quality, name);
-    QualityPreset preset = QualityPreset::For(impl->quality);
-    if (!impl->world.Init(preset, error) || !impl->streaks.Init(error) ||
-        !impl->ui.Init(settings.contentDir, error))
+    if (!impl->world.Init(error) || !impl->streaks.Init(error) || !impl->ui.Init(settings.contentDir, error))
         return nullptr;
+    std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->glName = name;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int wanted =
-        settings.msaaSamples == RenderSettings::kAutoSamples ? preset.msaaSamples : settings.msaaSamples;
-    impl->samples = std::clamp(wanted, 0, int(maxSamples));
+    impl->maxSamples = int(maxSamples);
+    impl->FollowChoice();
     impl->settings.resolutionScale = std::clamp(settings.resolutionScale, 0.25f, 1.0f);
     Log::Info("Renderer: " + name + ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
               RenderQualityName(impl->quality) + " quality, " + std::to_string(impl->samples) +
@@ -225,6 +239,13 @@ const std::vector<const Renderer*>& GlRenderer::drawnLastFrame() const {
 
 void GlRenderer::Render() {
     Impl& m = *impl_;
+    if (QualityChoice::Get() != m.followed) {
+        RenderQuality before = m.quality;
+        m.FollowChoice();
+        if (m.quality != before)
+            Log::Info(std::string("Renderer: now ") + RenderQualityName(m.quality) + " quality, " +
+                      std::to_string(m.samples) + "x multisampling");
+    }
     int w = Screen::width(), h = Screen::height();
     int sw = std::max(1, int(std::lround(float(w) * m.settings.resolutionScale)));
     int sh = std::max(1, int(std::lround(float(h) * m.settings.resolutionScale)));

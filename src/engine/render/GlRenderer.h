@@ -16,7 +16,8 @@
 // A frame without a camera (a menu) is only the background colour and the UI: no world
 // framebuffer; when its UI draw list is the same as the last such frame's, the final
 // framebuffer already holds the picture and is only copied to the window again.
-// The quality preset (RenderQuality.h) is chosen once, when the renderer is made. After each
+// The quality preset (RenderQuality.h) is the setting's unless the game chose another
+// (QualityChoice.h); a change of that choice takes effect from the next frame. After each
 // of the first frames of UI alone (the start-up screen) the renderer makes one scratch draw
 // that a software rasterizer needs to compile a program variant for, so the menu's and the
 // mission's first frames do not stall on the compiler.
@@ -37,7 +38,8 @@ struct RenderSettings {
     // 0.25..1: the world's pixels per window pixel (the UI is always sharp). Lower is faster
     // on a slow GPU or a software rasterizer.
     float resolutionScale = 1;
-    // The preset (RenderQuality.h); Auto picks it from the GL the window got.
+    // The preset (RenderQuality.h) unless QualityChoice names another; Auto picks it from the
+    // GL the window got.
     RenderQuality quality = RenderQuality::Auto;
     // 0 or 1 for none; lowered to what the GL allows. kAutoSamples: what the quality preset
     // says (4 on high, none on low and medium: on a software rasterizer 4x multisampling
@@ -65,8 +67,8 @@ public:
 
     float resolutionScale() const;
     void SetResolutionScale(float scale); // clamped to 0.25..1
-    int msaaSamples() const;              // what the GL granted
-    RenderQuality quality() const;        // never Auto: what Auto became
+    int msaaSamples() const;              // what the GL granted for the preset drawn with now
+    RenderQuality quality() const;        // the preset drawn with now; never Auto: what Auto became
 
     // A PNG of the last frame drawn (world and UI), alpha forced opaque. False, with a log
     // line, when nothing was drawn yet or the file cannot be written.

@@ -1,7 +1,8 @@
 #pragma once
-// How much the renderer spends per pixel and per frame, chosen once at start-up from the
-// setting "render.quality": "low", "medium", "high", or "auto" (the default): low on a
-// software rasterizer, where every shaded pixel costs CPU time, high on a GPU.
+// How much the renderer spends per pixel and per frame, chosen by the setting
+// "render.quality" unless the game chooses another while it runs (QualityChoice.h): "low",
+// "medium", "high", or "auto" (the default): low on a software rasterizer, where every shaded
+// pixel costs CPU time, high on a GPU.
 //
 // A preset sets:
 //   drawDistance       metres: nothing farther is drawn (the camera's far clip if nearer); the

@@ -2,9 +2,12 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/QualityChoice.h"
 #include "game/shared/BGSound.h"
 #include "game/shared/ClickSound.h"
 #include "game/state/Progress.h"
+
+#include <cctype>
 
 namespace th {
 
@@ -31,6 +34,7 @@ void SettingPanel::Start() {
     anim_ = gameObject().GetComponent<Animation>();
     if (soundToggle) soundToggle->SetIsOn(Progress::SoundOn());
     if (musicToggle) musicToggle->SetIsOn(Progress::MusicOn());
+    ShowQuality(Progress::Quality());
     if (musicToggle && musicToggle->isOn() && BGSound::Instance) {
         BGSound::Instance->SplashMusicPlay();
         BGSound::Instance->GamePlayMusicStop();
@@ -79,18 +83,49 @@ void SettingPanel::TiltToggleChange(bool value) {
     VehicleSettings().mobileController = MobileController::Gyro;
 }
 
+void SettingPanel::QualityClick() {
+    RenderQuality next = RenderQuality::Auto;
+    switch (Progress::Quality()) {
+    case RenderQuality::Auto:
+        next = RenderQuality::Low;
+        break;
+    case RenderQuality::Low:
+        next = RenderQuality::Medium;
+        break;
+    case RenderQuality::Medium:
+        next = RenderQuality::High;
+        break;
+    case RenderQuality::High:
+        break;
+    }
+    Progress::SetQuality(next);
+    QualityChoice::Set(next);
+    ShowQuality(next);
+    PlayClickSound();
+}
+
+void SettingPanel::ShowQuality(RenderQuality quality) {
+    if (!qualityLabel) return;
+    std::string name = RenderQualityName(quality);
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    qualityLabel->text = name;
+}
+
 void SettingPanel::Reflect(Fields& f) {
     f("soundToggle", soundToggle);
     f("musicToggle", musicToggle);
     f("tiltToggle", tiltToggle);
     f("steeringToggle", steeringToggle);
     f("arrowToggle", arrowToggle);
+    f("qualityLabel", qualityLabel);
     f.Handler("BackClick", &SettingPanel::BackClick);
     f.Handler("SoundToggleChange", &SettingPanel::SoundToggleChange);
     f.Handler("MusicToggleChange", &SettingPanel::MusicToggleChange);
     f.Handler("SteeringToggleChange", &SettingPanel::SteeringToggleChange);
     f.Handler("ArrowToggleChange", &SettingPanel::ArrowToggleChange);
     f.Handler("TiltToggleChange", &SettingPanel::TiltToggleChange);
+    f.Handler("QualityClick", &SettingPanel::QualityClick);
 }
 
 } // namespace th

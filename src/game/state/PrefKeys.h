@@ -18,6 +18,7 @@ inline constexpr const char* RateClick = "RateClick";               // 1 = opene
 inline constexpr const char* FirstTimeInstall = "FirstTimeInstall"; // non-zero once seeded
 inline constexpr const char* GameMode = "GameMode";                 // text: "Day" or "Night"
 inline constexpr const char* DateTime = "DateTime";                 // text: "MM/dd/yyyy HH:mm:ss"
+inline constexpr const char* Quality = "Quality";                   // text: "auto", "low", "medium", "high"
 
 inline constexpr int kMissionCount = 40;
 inline constexpr int kBikeCount = 4;

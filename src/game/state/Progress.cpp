@@ -148,6 +148,18 @@ void Progress::SetController(vehicle::MobileController controller) {
     }
 }
 
+RenderQuality Progress::Quality() {
+    if (!Prefs::HasKey(keys::Quality)) return RenderQuality::Auto;
+    const std::string stored = Prefs::GetString(keys::Quality);
+    if (std::optional<RenderQuality> quality = ParseRenderQuality(stored)) return *quality;
+    Log::Warning(std::string("\"") + keys::Quality + "\" holds \"" + stored +
+                 "\", not auto, low, medium or high; drawing at auto");
+    return RenderQuality::Auto;
+}
+void Progress::SetQuality(RenderQuality quality) {
+    Prefs::SetString(keys::Quality, RenderQualityName(quality));
+}
+
 bool Progress::CameHome() {
     return Flag(keys::HomeClick);
 }

@@ -5,7 +5,8 @@
 // Every read is checked once, here. A number outside its range (an outside edit, an old bug) is
 // logged as a warning, "\"Mission\" holds 41, outside 1..40; playing 40", and read as the
 // fallback the game can always go on with: the nearest mission, bike 0 (owned from the first
-// run), no coins below 0, "Day" for any mode but "Day" and "Night". Flags count only when they
+// run), no coins below 0, "Day" for any mode but "Day" and "Night", auto for any picture
+// quality but the four. Flags count only when they
 // read exactly 1, except that "Sound" and "Music" are on only at 0 and "RateClick" counts once it
 // is not 0, as the game has always read them; a control type other than 0..2 selects none. Nothing is written
 // back: the save keeps what it holds until the game changes it.
@@ -14,6 +15,7 @@
 // coins are added within 0..INT32_MAX and taken only when there are enough, and a bike is paid
 // for and owned together.
 
+#include "engine/render/RenderQuality.h"
 #include "packages/vehicle/VehicleSettings.h"
 
 #include <optional>
@@ -72,6 +74,11 @@ public:
     static std::optional<vehicle::MobileController> Controller();
     // The three the settings offer; any other mode is a programming error.
     static void SetController(vehicle::MobileController controller);
+
+    // "Quality": the picture quality the player chose, as its text ("auto", "low", "medium",
+    // "high"); Auto when missing, which leaves the setting "render.quality" to decide.
+    static RenderQuality Quality();
+    static void SetQuality(RenderQuality quality);
 
     // "HomeClick": the player has just left a mission for the menu.
     static bool CameHome();

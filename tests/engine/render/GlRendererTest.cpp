@@ -7,6 +7,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualityChoice.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/StreakRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -62,6 +63,7 @@ public:
         return rgba;
     }
     void TearDown() override {
+        QualityChoice::Set(RenderQuality::Auto);
         if (renderer) engine->RemoveSystem(renderer.get());
         engine->UnloadAll();
         renderer.reset();
@@ -467,6 +469,43 @@ TEST_F(GlRendererTest, TheSkyShowsWhereNothingIsDrawn) {
         stbi_uc* middle = at(160, 90);
         EXPECT_EQ(middle[0] > 150 && middle[1] < 60, c.boxInMiddle) << c.name << ": the box in the middle";
         EXPECT_EQ(middle[1] > 150, !c.boxInMiddle) << c.name << ": the sky in the middle";
+    }
+}
+
+// The game's choice of quality takes over from the next frame, on the same renderer: a box
+// between the low and the medium draw distance is in the picture or not, the multisampling
+// follows, and Auto gives back what the renderer was made with.
+TEST_F(GlRendererTest, AChosenQualityTakesEffectFromTheNextFrame) {
+    const RenderQuality made = renderer->quality();
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = env->skyHorizon = {0.1f, 0.8f, 0.2f, 1};
+    env->fogDensity = 0;
+    engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
+    const float distance = QualityPreset::For(RenderQuality::Low).drawDistance * 1.2f;
+    ASSERT_LT(distance, QualityPreset::For(RenderQuality::Medium).drawDistance);
+    MakeCamera()->farClip = distance * 2;
+    MeshRenderer* box = MakeBox("Box", {0, 0, distance}, {1, 0, 0, 1});
+    box->emissive = 1;
+    box->size = Vector3::One() * (distance / 4);
+    box->UpdateBounds();
+    struct Case {
+        RenderQuality chosen, drawn;
+    };
+    for (Case c :
+         {Case{RenderQuality::High, RenderQuality::High}, Case{RenderQuality::Low, RenderQuality::Low},
+          Case{RenderQuality::Medium, RenderQuality::Medium}, Case{RenderQuality::Auto, made}}) {
+        QualityChoice::Set(c.chosen);
+        Step();
+        const std::string name = RenderQualityName(c.chosen);
+        EXPECT_EQ(renderer->quality(), c.drawn) << name;
+        EXPECT_EQ(renderer->msaaSamples(), QualityPreset::For(c.drawn).msaaSamples) << name;
+        const bool boxShows = c.drawn != RenderQuality::Low;
+        std::vector<stbi_uc> rgba = Shot("chosen.png");
+        ASSERT_EQ(rgba.size(), size_t(320 * 180 * 4)) << name;
+        const stbi_uc* middle = &rgba[(size_t(90) * 320 + 160) * 4];
+        EXPECT_EQ(middle[0] > 150 && middle[1] < 60, boxShows) << name << ": the box in the picture";
+        const stbi_uc* corner = &rgba[(size_t(4) * 320 + 4) * 4];
+        EXPECT_GT(corner[1], 150) << name << ": the sky around it";
     }
 }
 

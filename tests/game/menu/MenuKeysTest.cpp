@@ -4,6 +4,8 @@
 #include "PlayerTest.h"
 
 #include "engine/io/Settings.h"
+#include "engine/render/QualityChoice.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiNavigator.h"
 #include "game/menu/MainPanel.h"
 #include "game/menu/MissionView.h"
@@ -108,6 +110,25 @@ TEST_F(MenuKeysTest, TheFocusPressesOnlyWhatAClickWouldReach) {
         EXPECT_NE(Focused(), "Quit") << "nothing of a closed panel takes the focus";
         EXPECT_NE(Focused(), "Yes");
     }
+}
+
+// The settings' picture quality is reached and pressed like the toggles beside it.
+TEST_F(MenuKeysTest, TheFocusReachesThePictureQualityAndEnterStepsIt) {
+    StartUp();
+    TapAndWait("Canvas/TopBar/Box/Setting");
+    for (int i = 0; i < 12 && Focused() != "Picture"; ++i)
+        Press(Key::Tab);
+    ASSERT_EQ(Focused(), "Picture");
+    Press(Key::Enter);
+    EXPECT_EQ(Find<Text>("Canvas/SettingPanel/Box/Picture/Value/Text")->text, "LOW");
+    EXPECT_EQ(Prefs::GetString(keys::Quality), "low");
+    EXPECT_EQ(QualityChoice::Get(), RenderQuality::Low);
+    Press(Key::Up);
+    EXPECT_EQ(Focused(), "Music");
+    Press(Key::Down);
+    EXPECT_EQ(Focused(), "Picture") << "it stands in the column of toggles";
+    Press(Key::Down);
+    EXPECT_EQ(Focused(), "Arrow");
 }
 
 } // namespace

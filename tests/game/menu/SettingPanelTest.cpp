@@ -1,10 +1,15 @@
 #include "GameFixture.h"
 
+#include "engine/render/QualityChoice.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/menu/SettingPanel.h"
 #include "game/shared/BGSound.h"
 #include "game/state/PrefKeys.h"
 #include "packages/vehicle/VehicleSettings.h"
+
+#include <cctype>
 
 namespace th::test {
 namespace {
@@ -23,20 +28,29 @@ protected:
                    handler + R"("}]}]})";
         };
         // The control toggles' group may be all off, so an unknown stored type can leave them so.
-        WriteScene("Menu", std::string(R"({"objects": [{"prefab": "Audio/MusicHolder"},
+        WriteScene(
+            "Menu",
+            std::string(R"({"objects": [{"prefab": "Audio/MusicHolder"},
             {"name": "Settings", "components": [{"type": "SettingPanel", "soundToggle": "Settings/Sound",
                 "musicToggle": "Settings/Music", "tiltToggle": "Settings/Controls/Tilt",
-                "steeringToggle": "Settings/Controls/Steering", "arrowToggle": "Settings/Controls/Arrow"}],
-             "children": [)") + toggle("Sound", "SoundToggleChange", false) + "," + toggle("Music", "MusicToggleChange", false) +
-                                    R"(, {"name": "Controls", "components": [{"type": "ToggleGroup", "allowSwitchOff": true}], "children": [)" +
-                                    toggle("Tilt", "TiltToggleChange", true) + "," +
-                                    toggle("Steering", "SteeringToggleChange", true) + "," +
-                                    toggle("Arrow", "ArrowToggleChange", true) + "]}]}]}");
+                "steeringToggle": "Settings/Controls/Steering", "arrowToggle": "Settings/Controls/Arrow",
+                "qualityLabel": "Settings/Picture/Value"}],
+             "children": [)") +
+                toggle("Sound", "SoundToggleChange", false) + "," +
+                toggle("Music", "MusicToggleChange", false) +
+                R"(, {"name": "Picture",
+                "components": [{"type": "Button", "onClick": [{"target": "Settings", "handler": "QualityClick"}]}],
+                "children": [{"name": "Value", "components": [{"type": "Text", "text": "?"}]}]})" +
+                R"(, {"name": "Controls", "components": [{"type": "ToggleGroup", "allowSwitchOff": true}], "children": [)" +
+                toggle("Tilt", "TiltToggleChange", true) + "," +
+                toggle("Steering", "SteeringToggleChange", true) + "," +
+                toggle("Arrow", "ArrowToggleChange", true) + "]}]}]}");
         std::filesystem::create_directories(content / "resources/Audio");
         std::filesystem::copy_file(ShippedContent() + "/resources/Audio/MusicHolder.json",
                                    content / "resources/Audio/MusicHolder.json");
     }
     bool On(const std::string& path) { return Find<Toggle>(path)->isOn(); }
+    std::string QualityShown() { return Find<Text>("Settings/Picture/Value")->text; }
     void Open() {
         ASSERT_TRUE(engine().OpenScene("Menu"));
         Step();
@@ -95,6 +109,38 @@ TEST_F(SettingPanelTest, TogglesStoreTheirInvertedValuesAndDriveTheMusic) {
     EXPECT_EQ(Prefs::GetInt(keys::Controller), 1) << "the arrow toggle going off writes nothing";
     EXPECT_FALSE(On("Settings/Controls/Arrow"));
     EXPECT_EQ(VehicleSettings::Instance()->mobileController, MobileController::SteeringWheel);
+}
+
+// The button shows the stored quality, and each press stores the next one, round again, and
+// hands it to the renderer.
+TEST_F(SettingPanelTest, TheQualityButtonShowsTheStoredOneAndStepsRoundStoringEach) {
+    struct Case {
+        const char* stored; // nullptr: missing
+        const char* shown;
+        std::vector<std::string> presses; // what the label shows, and the save holds, after each
+    };
+    const Case cases[] = {
+        {nullptr, "AUTO", {"LOW", "MEDIUM", "HIGH", "AUTO", "LOW"}},
+        {"medium", "MEDIUM", {"HIGH", "AUTO"}},
+        {"ultra", "AUTO", {"LOW"}},
+    };
+    for (const Case& c : cases) {
+        Prefs::DeleteAll();
+        if (c.stored) Prefs::SetString(keys::Quality, c.stored);
+        QualityChoice::Set(RenderQuality::Auto);
+        Open();
+        EXPECT_EQ(QualityShown(), c.shown) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(QualityChoice::Get(), RenderQuality::Auto) << "opening the menu changes no picture";
+        for (const std::string& next : c.presses) {
+            ASSERT_TRUE(Find<Button>("Settings/Picture")->Press());
+            EXPECT_EQ(QualityShown(), next);
+            std::string lower = next;
+            for (char& ch : lower)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(Prefs::GetString(keys::Quality), lower);
+            EXPECT_EQ(RenderQualityName(QualityChoice::Get()), lower) << "the renderer follows";
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // the screen or on another button it is shown with. Each panel's buttons are compared among
 // themselves, and the top bar's with those of the panels shown under it; the titles of the
 // top bar lie on none of its buttons. Entries of a scrolling list are the list's to clip. The
-// top bar's coin count stays on one line inside its label up to the largest balance, the menu's
+// top bar's coin count stays on one line inside its label up to the largest balance, and each
+// picture quality inside its button; the menu's
 // longest messages wrap within their boxes, and the completed panel's bottom row stays centred
 // when Next is hidden.
 
@@ -18,6 +19,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/menu/MainPanel.h"
+#include "game/menu/SettingPanel.h"
 #include "game/menu/UIManager.h"
 #include "game/state/PrefKeys.h"
 
@@ -209,6 +211,26 @@ TEST_P(ShippedLayout, TheLongestMenuMessagesFitTheirBoxes) {
         ExpectApart({{"Text", drawn->rect}}, Under<Button>(c.panel));
         Find<Animation>("Canvas/" + c.panel)->Play("Close");
         Seconds(0.5);
+    }
+}
+
+TEST_P(ShippedLayout, EveryPictureQualityFitsItsButtonOnOneLine) {
+    Open("Splash");
+    auto* panel = Find<SettingPanel>("Canvas/SettingPanel");
+    const Text* label = Find<Text>("Canvas/SettingPanel/Box/Picture/Value/Text");
+    ASSERT_TRUE(panel && label);
+    Find<Animation>("Canvas/SettingPanel")->Play("Open");
+    Seconds(0.5);
+    for (int press = 0; press < 4; ++press) {
+        panel->QualityClick();
+        Step();
+        const std::vector<UiDrawItem> list = BuildUiDrawList(GetParam());
+        const UiDrawItem* drawn = nullptr;
+        for (const UiDrawItem& item : list)
+            if (item.source == label) drawn = &item;
+        ASSERT_TRUE(drawn) << label->text;
+        EXPECT_LE(TextWidth(ShippedContent(), drawn->text, drawn->fontPixels), drawn->rect.width)
+            << "\"" << drawn->text << "\" wraps in " << Describe(drawn->rect);
     }
 }
 

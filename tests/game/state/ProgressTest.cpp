@@ -65,6 +65,10 @@ TEST_F(ProgressTest, EachStoredValueReadsAsTheGameUsesItAndAnOutOfRangeOneWarnsO
     auto bike = [] { return std::to_string(Progress::Bike()); };
     auto coins = [] { return std::to_string(Progress::Coins()); };
     auto mode = [] { return Progress::Mode(); };
+    auto quality = [] { return std::string(RenderQualityName(Progress::Quality())); };
+    auto notAQuality = [](const std::string& held) {
+        return "\"Quality\" holds \"" + held + "\", not auto, low, medium or high; drawing at auto";
+    };
     const std::vector<ReadCase> cases = {
         {"Mission", std::nullopt, mission, "1", "\"Mission\" holds 0, outside 1..40; playing 1"},
         {"Mission", 1, mission, "1", ""},
@@ -84,6 +88,15 @@ TEST_F(ProgressTest, EachStoredValueReadsAsTheGameUsesItAndAnOutOfRangeOneWarnsO
         {"GameMode", std::string("Night"), mode, "Night", ""},
         {"GameMode", std::string("night"), mode, "Day",
          "\"GameMode\" holds \"night\", not Day or Night; playing Day"},
+        {"Quality", std::nullopt, quality, "auto", ""},
+        {"Quality", std::string("auto"), quality, "auto", ""},
+        {"Quality", std::string("low"), quality, "low", ""},
+        {"Quality", std::string("medium"), quality, "medium", ""},
+        {"Quality", std::string("high"), quality, "high", ""},
+        {"Quality", std::string("High"), quality, "auto", notAQuality("High")},
+        {"Quality", std::string("ultra"), quality, "auto", notAQuality("ultra")},
+        {"Quality", std::string(""), quality, "auto", notAQuality("")},
+        {"Quality", 2, quality, "auto", notAQuality("")},
         {"MissionUnlock_5", 1, [] { return Text(Progress::MissionUnlocked(5)); }, "yes", ""},
         {"MissionUnlock_5", 2, [] { return Text(Progress::MissionUnlocked(5)); }, "no", ""},
         {"MissionUnlock_41", 1, [] { return Text(Progress::MissionUnlocked(41)); }, "no", ""},
@@ -142,6 +155,9 @@ TEST_F(ProgressTest, WritesLandOnTheKeysSavesHaveAlwaysUsed) {
         {"arrows", [] { Progress::SetController(MobileController::TouchScreen); }, {"Controller=0"}},
         {"wheel", [] { Progress::SetController(MobileController::SteeringWheel); }, {"Controller=1"}},
         {"tilt", [] { Progress::SetController(MobileController::Gyro); }, {"Controller=2"}},
+        {"quality low", [] { Progress::SetQuality(RenderQuality::Low); }, {"Quality=low"}},
+        {"quality high", [] { Progress::SetQuality(RenderQuality::High); }, {"Quality=high"}},
+        {"quality auto", [] { Progress::SetQuality(RenderQuality::Auto); }, {"Quality=auto"}},
         {"home", [] { Progress::SetCameHome(true); }, {"HomeClick=1"}},
         {"home cleared", [] { Progress::SetCameHome(false); }, {"HomeClick=0"}},
         {"rated", [] { Progress::SetRated(); }, {"RateClick=1"}},

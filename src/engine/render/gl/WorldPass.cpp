@@ -65,8 +65,7 @@ bool WorldPass::BuildLit(LitProgram& lit, const std::string& defines, std::strin
     return true;
 }
 
-bool WorldPass::Init(const QualityPreset& preset, std::string& error) {
-    preset_ = preset;
+bool WorldPass::Init(std::string& error) {
     for (int perVertex = 0; perVertex < 2; ++perVertex)
         for (int spots = 0; spots < 2; ++spots) {
             std::string defines =
@@ -83,14 +82,21 @@ bool WorldPass::Init(const QualityPreset& preset, std::string& error) {
     glGenBuffers(1, &lightingBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(LightingBlock), nullptr, GL_STREAM_DRAW);
-    if (!preset.mipBlend) {
+    return true;
+}
+
+void WorldPass::SetPreset(const QualityPreset& preset) {
+    preset_ = preset;
+    if (preset.mipBlend && sampler_) {
+        glDeleteSamplers(1, &sampler_);
+        sampler_ = 0;
+    } else if (!preset.mipBlend && !sampler_) {
         glGenSamplers(1, &sampler_);
         glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    return true;
 }
 
 const GpuMesh& WorldPass::MeshFor(const ShapeGeometry& g) {

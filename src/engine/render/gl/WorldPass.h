@@ -38,7 +38,9 @@ public:
     WorldPass(const WorldPass&) = delete;
     WorldPass& operator=(const WorldPass&) = delete;
     ~WorldPass();
-    bool Init(const QualityPreset& preset, std::string& error);
+    bool Init(std::string& error); // with the high preset
+    // The preset from the next Draw on; only the texture filtering is made again.
+    void SetPreset(const QualityPreset& preset);
     // Adds the renderers it drew to `drawn`.
     void Draw(const Camera& camera, std::vector<const Renderer*>& drawn);
     // A software rasterizer compiles a program again for each state, texture kind and
