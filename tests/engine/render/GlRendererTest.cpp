@@ -470,5 +470,40 @@ TEST_F(GlRendererTest, TheSkyShowsWhereNothingIsDrawn) {
     }
 }
 
+// The sky is drawn above the horizon only; below it the frame is the horizon's colour, however
+// the camera is turned.
+TEST_F(GlRendererTest, TheSkyIsAboveTheHorizonAndItsColourBelow) {
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = {0.9f, 0.1f, 0.1f, 1};
+    env->skyHorizon = {0.1f, 0.1f, 0.9f, 1};
+    env->fogDensity = 0;
+    engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
+    Camera* camera = MakeCamera();
+    struct Case {
+        const char* name;
+        float pitch; // degrees, down positive
+        bool skyAtTop, skyAtBottom;
+    };
+    for (const Case& c : {Case{"Level", 0, true, false}, Case{"LookingUp", -60, true, true},
+                          Case{"LookingDown", 60, false, false}}) {
+        camera->transform().SetEulerAngles({c.pitch, 0, 0});
+        Step();
+        std::vector<stbi_uc> rgba = Shot("horizon.png");
+        ASSERT_EQ(rgba.size(), size_t(320 * 180 * 4));
+        for (auto [y, sky] : {std::pair{2, c.skyAtTop}, std::pair{177, c.skyAtBottom}}) {
+            for (int x : {2, 160, 317}) {
+                const stbi_uc* p = &rgba[(size_t(y) * 320 + size_t(x)) * 4];
+                if (sky)
+                    EXPECT_GT(p[0], p[2] + 40)
+                        << c.name << ": sky towards its top colour at " << x << "," << y;
+                else
+                    EXPECT_TRUE(std::abs(p[0] - 26) <= 3 && std::abs(p[2] - 230) <= 3)
+                        << c.name << ": the horizon's colour at " << x << "," << y << ", not " << int(p[0])
+                        << "," << int(p[1]) << "," << int(p[2]);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace th::test
