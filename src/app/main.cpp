@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
             window.hidden = cl.headless;
             window.fullscreen = Settings::GetBool("window.fullscreen");
             RenderSettings render = RenderSettings::FromSettings(options.contentDir);
+            render.keepFrames = !cl.screenshotFile.empty() || !cl.screenshotDir.empty();
             window.maxFps = render.maxFps;
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {
