@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
             RenderSettings render = RenderSettings::FromSettings(options.contentDir);
             // The player's picture quality from the settings panel wins over the setting's.
             QualityChoice::Set(Progress::Quality());
+            render.keepFrames = !cl.screenshotFile.empty() || !cl.screenshotDir.empty();
             window.maxFps = render.maxFps;
             std::string error;
             if (!runtime.OpenWindow(window, render, error)) {

@@ -86,6 +86,7 @@ struct GlRenderer::Impl {
     RenderQuality quality = RenderQuality::High;
     RenderQuality followed = RenderQuality::Auto; // the QualityChoice the preset was made from
     bool drewFrame = false;
+    bool frameInWindowOnly = false; // the last frame went straight to the window
     std::vector<const Renderer*> drawn;
     const void* lastScene = nullptr;
     // The last frame's UI when that frame had no world: the same list again is the same picture.
@@ -258,6 +259,7 @@ void GlRenderer::Render() {
     // The world has a framebuffer of its own only when it is multisampled or scaled; otherwise,
     // and in a frame without a camera, it is drawn straight into the final one.
     bool own = !cameras.empty() && (m.samples > 1 || scaled);
+    bool direct = !cameras.empty() && !own && !m.settings.keepFrames;
     std::vector<UiDrawItem> ui = BuildUiDrawList(Screen::size());
     // A menu that stands still costs a software rasterizer most of a core per frame to draw
     // again; the final framebuffer already holds it, so only the copy to the window is made.
@@ -269,7 +271,8 @@ void GlRenderer::Render() {
         m.WarmUp();
         return;
     }
-    if (!m.final.Make(w, h, 0) || (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
+    if ((!direct && !m.final.Make(w, h, 0)) ||
+        (own && !m.scene.Make(sw, sh, m.samples > 1 ? m.samples : 0)) ||
         (own && scaled && m.samples > 1 && !m.resolve.Make(sw, sh, 0))) {
         Log::Error("Renderer: a framebuffer cannot be made at " + std::to_string(w) + "x" +
                    std::to_string(h));
@@ -281,7 +284,8 @@ void GlRenderer::Render() {
         m.lastScene = sceneNow;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, own ? m.scene.fbo : m.final.fbo);
+    GLuint finalFbo = direct ? 0 : m.final.fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, own ? m.scene.fbo : finalFbo);
     if (own)
         glViewport(0, 0, sw, sh);
     else
@@ -300,12 +304,12 @@ void GlRenderer::Render() {
 
     if (own && scaled && m.samples > 1) {
         Blit(m.scene, m.resolve.fbo, sw, sh, GL_NEAREST);
-        Blit(m.resolve, m.final.fbo, w, h, GL_LINEAR);
+        Blit(m.resolve, finalFbo, w, h, GL_LINEAR);
     } else if (own) {
-        Blit(m.scene, m.final.fbo, w, h, scaled ? GL_LINEAR : GL_NEAREST);
+        Blit(m.scene, finalFbo, w, h, scaled ? GL_LINEAR : GL_NEAREST);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m.final.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     m.ui.Draw(ui, w, h);
@@ -316,9 +320,10 @@ void GlRenderer::Render() {
     else
         m.lastUiOnly.clear();
 
-    Blit(m.final, 0, w, h, GL_NEAREST);
+    if (!direct) Blit(m.final, 0, w, h, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.drewFrame = true;
+    m.frameInWindowOnly = direct;
     if (uiOnly) m.WarmUp();
 }
 
@@ -326,6 +331,10 @@ bool GlRenderer::SaveScreenshot(const std::string& path) const {
     const Impl& m = *impl_;
     if (!m.drewFrame) {
         Log::Error("Screenshot " + path + " not written: no frame was drawn");
+        return false;
+    }
+    if (m.frameInWindowOnly) {
+        Log::Error("Screenshot " + path + " not written: the frame went straight to the window");
         return false;
     }
     int w = m.final.width, h = m.final.height;

@@ -12,7 +12,9 @@
 // The world goes into a 4x multisampled framebuffer (where available) at resolutionScale of
 // the window's size, is resolved and scaled to the window's size, then the UI is drawn on top
 // at full resolution (BuildUiDrawList, through Dear ImGui's draw lists). That last framebuffer
-// is what SaveScreenshot reads and what is copied to the window before Window::Present.
+// is what SaveScreenshot reads and what is copied to the window before Window::Present; a world
+// that needs no framebuffer of its own goes straight into the window with its UI unless
+// RenderSettings::keepFrames asks for the final framebuffer.
 // A frame without a camera (a menu) is only the background colour and the UI: no world
 // framebuffer; when its UI draw list is the same as the last such frame's, the final
 // framebuffer already holds the picture and is only copied to the window again.
@@ -49,6 +51,10 @@ struct RenderSettings {
     // Frames per second a window shows at most (WindowSettings::maxFps takes it; the renderer
     // itself does not pace): 60, 30 to save a battery, 0 for no cap (benchmarks).
     int maxFps = 60;
+    // Every frame goes through the final framebuffer, which SaveScreenshot reads. Without it a
+    // frame with a world and no framebuffer of its own (single-sampled, full size: low and
+    // medium) is drawn straight into the window, one full-screen copy less, and cannot be saved.
+    bool keepFrames = false;
 
     // From the settings "render.quality" ("auto", "low", "medium", "high"),
     // "render.resolutionScale" (0.25..1), "render.msaa" (0 to 8 samples) and "render.maxFps"
@@ -71,7 +77,8 @@ public:
     RenderQuality quality() const;        // the preset drawn with now; never Auto: what Auto became
 
     // A PNG of the last frame drawn (world and UI), alpha forced opaque. False, with a log
-    // line, when nothing was drawn yet or the file cannot be written.
+    // line, when nothing was drawn yet, the frame went straight to the window (keepFrames) or
+    // the file cannot be written.
     bool SaveScreenshot(const std::string& path) const;
     // The renderers drawn in the last frame (any camera), for tests.
     const std::vector<const Renderer*>& drawnLastFrame() const;

@@ -15,6 +15,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiRect.h"
 
+#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -42,12 +43,13 @@ public:
         if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context can be made here (" << error << ")";
     }
     // A new renderer on the same window.
-    void UseQuality(RenderQuality quality, std::string& error) {
+    void UseQuality(RenderQuality quality, std::string& error, bool keepFrames = true) {
         if (renderer) engine->RemoveSystem(renderer.get());
         renderer.reset();
         RenderSettings render;
         render.contentDir = TRAILHAUL_SOURCE_CONTENT;
         render.quality = quality;
+        render.keepFrames = keepFrames;
         renderer = GlRenderer::Create(render, error);
         if (renderer) engine->AddSystem(renderer.get());
     }
@@ -507,6 +509,75 @@ TEST_F(GlRendererTest, AChosenQualityTakesEffectFromTheNextFrame) {
         const stbi_uc* corner = &rgba[(size_t(4) * 320 + 4) * 4];
         EXPECT_GT(corner[1], 150) << name << ": the sky around it";
     }
+}
+
+// The sky is drawn above the horizon only; below it the frame is the horizon's colour, however
+// the camera is turned.
+TEST_F(GlRendererTest, TheSkyIsAboveTheHorizonAndItsColourBelow) {
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->skyTop = {0.9f, 0.1f, 0.1f, 1};
+    env->skyHorizon = {0.1f, 0.1f, 0.9f, 1};
+    env->fogDensity = 0;
+    engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
+    Camera* camera = MakeCamera();
+    struct Case {
+        const char* name;
+        float pitch; // degrees, down positive
+        bool skyAtTop, skyAtBottom;
+    };
+    for (const Case& c : {Case{"Level", 0, true, false}, Case{"LookingUp", -60, true, true},
+                          Case{"LookingDown", 60, false, false}}) {
+        camera->transform().SetEulerAngles({c.pitch, 0, 0});
+        Step();
+        std::vector<stbi_uc> rgba = Shot("horizon.png");
+        ASSERT_EQ(rgba.size(), size_t(320 * 180 * 4));
+        for (auto [y, sky] : {std::pair{2, c.skyAtTop}, std::pair{177, c.skyAtBottom}}) {
+            for (int x : {2, 160, 317}) {
+                const stbi_uc* p = &rgba[(size_t(y) * 320 + size_t(x)) * 4];
+                if (sky)
+                    EXPECT_GT(p[0], p[2] + 40)
+                        << c.name << ": sky towards its top colour at " << x << "," << y;
+                else
+                    EXPECT_TRUE(std::abs(p[0] - 26) <= 3 && std::abs(p[2] - 230) <= 3)
+                        << c.name << ": the horizon's colour at " << x << "," << y << ", not " << int(p[0])
+                        << "," << int(p[1]) << "," << int(p[2]);
+            }
+        }
+    }
+}
+
+// Without kept frames a world frame on low goes straight into the window, UI included, and
+// cannot be saved; a frame of UI alone still goes through the final framebuffer and can.
+TEST_F(GlRendererTest, AWorldFrameGoesStraightToTheWindowUnlessFramesAreKept) {
+    std::string error;
+    UseQuality(RenderQuality::Low, error, false);
+    ASSERT_TRUE(renderer) << error;
+    auto* canvasObject = engine->CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* panel = engine->CreateObject("Panel", &canvasObject->transform());
+    auto* rect = panel->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->sizeDelta = {300, 300}; // canvas units; the bottom-left corner of the screen
+    panel->AddComponent<Image>()->color = {0.1f, 0.9f, 0.1f, 1};
+    GameObject* cameraObject = &MakeCamera()->gameObject();
+    MakeBox("Box", {0, 0, 5}, {1, 0, 0, 1})->emissive = 1;
+    Step();
+    EXPECT_FALSE(renderer->SaveScreenshot((content / "direct.png").string()));
+    auto windowPixel = [](int x, int y) {
+        std::array<uint8_t, 4> p{};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    };
+    std::array<uint8_t, 4> box = windowPixel(160, 90), ui = windowPixel(5, 5);
+    EXPECT_TRUE(box[0] > 200 && box[1] < 60) << "the box in the window's middle";
+    EXPECT_TRUE(ui[1] > 120 && ui[0] < 60) << "the UI in the window's corner";
+
+    cameraObject->SetActive(false);
+    Step();
+    std::vector<stbi_uc> rgba = Shot("menu.png");
+    ASSERT_EQ(rgba.size(), size_t(320 * 180 * 4));
+    EXPECT_GT(rgba[(size_t(177) * 320 + 2) * 4 + 1], 120) << "the UI in the saved frame";
 }
 
 } // namespace

@@ -142,20 +142,22 @@ void main() {
 }
 )";
 
-// The sky costs every uncovered pixel, so the fragment does little: the view ray comes
-// interpolated from the vertices (the far-plane point's homogeneous coordinates are linear
-// across the screen, so are they with the camera's position taken off), the gradient's curve
-// is a square root and the glow around the sun a few squarings.
+// The sky costs every pixel it covers, so it covers only the sky: the upper half of a box
+// around the eye (its top and four sides down to y = 0, the horizon), at the far plane. Below
+// the horizon the frame keeps its clear colour, the horizon's. A direction from the eye
+// interpolates correctly across each flat face, so the view ray comes from the vertices; the
+// gradient's curve is a square root and the glow around the sun a few squarings.
 const char* const kSkyVertex = R"(
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+uniform mat4 uViewProjectionAtEye; // the camera's matrix moved to the eye: a direction in
 out vec3 vRay;
+const vec3 kCorners[8] = vec3[8](vec3(-1, 0, -1), vec3(1, 0, -1), vec3(1, 0, 1), vec3(-1, 0, 1),
+                                 vec3(-1, 1, -1), vec3(1, 1, -1), vec3(1, 1, 1), vec3(-1, 1, 1));
+const int kFaces[30] = int[30](4, 5, 6, 4, 6, 7,                       // top
+                               0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5,     // sides
+                               2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7);
 void main() {
-    // One triangle that covers the screen, at depth 1 (the far plane).
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = far.xyz - uCameraPosition * far.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vRay = kCorners[kFaces[gl_VertexID]];
+    gl_Position = (uViewProjectionAtEye * vec4(vRay, 1.0)).xyww; // depth 1 however near
 }
 )";
 

@@ -38,6 +38,7 @@ Color Scaled(Color c, float k, float alpha) {
 
 UiPass::~UiPass() {
     if (!ready_) return;
+    glDeleteTextures(1, &fontTexture_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
 }
@@ -49,9 +50,11 @@ bool UiPass::Init(const std::string& contentDir, std::string& error) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     sizes_ = {22, 44, 80, 128};
+    // The font files are read by the atlas when it is built, at the end of Init.
+    std::string fontData[2];
     for (bool bold : {false, true}) {
         std::string file = FontFile(contentDir, bold);
-        std::string& data = fontData_[bold];
+        std::string& data = fontData[bold];
         FileRead read = ReadWholeFile(file, kMediaFileLimit, data);
         if (!read || data.empty()) {
             error = "font " + (read ? file + " is empty" : read.Error());
@@ -73,8 +76,42 @@ bool UiPass::Init(const std::string& contentDir, std::string& error) {
         ImGui::DestroyContext();
         return false;
     }
+    UploadFontAtlas();
     ready_ = true;
     return true;
+}
+
+void UiPass::UploadFontAtlas() {
+    // The backend would upload the atlas as RGBA, three of every four bytes white. It makes its
+    // shader and buffers with a throwaway atlas instead (its default font, a few kilobytes), and
+    // ours goes up as one channel that a swizzle reads as white with that alpha, so the backend's
+    // shader samples it as it would the RGBA one.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* fonts = io.Fonts;
+    ImFontAtlas throwaway;
+    io.Fonts = &throwaway;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsAlpha8(&alpha, &width, &height);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    fonts->SetTexID(ImTextureID(intptr_t(fontTexture_)));
+    // Baked and uploaded: neither the CPU pixels nor the font files are needed again.
+    fonts->ClearTexData();
+    fonts->ClearInputData();
 }
 
 ImFont* UiPass::FontFor(FontStyle style, float pixels) const {
@@ -239,9 +276,6 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    // The font atlas lives on the GPU from the first frame on; its CPU pixels (alpha and RGBA,
-    // about 20 MB for the baked sizes) are needed only to upload it again, which never happens.
-    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
 }
 
 } // namespace th::gl

@@ -24,6 +24,7 @@ public:
     void Draw(const std::vector<UiDrawItem>& items, int width, int height);
 
 private:
+    void UploadFontAtlas();
     ImFont* FontFor(FontStyle style, float pixels) const;
     void DrawImage(ImDrawList& list, const UiDrawItem& item, int height);
     void DrawText(ImDrawList& list, const UiDrawItem& item, int height);
@@ -33,8 +34,7 @@ private:
     // Baked sizes, small to large, for regular and bold.
     std::vector<float> sizes_;
     std::vector<ImFont*> regular_, bold_;
-    // The regular and bold font files; the atlas reads them when it is built, after Init.
-    std::string fontData_[2];
+    GLuint fontTexture_ = 0;
 };
 
 } // namespace th::gl

@@ -418,7 +418,7 @@ void WorldPass::WarmUp(int step) {
         glDisable(GL_BLEND);
         sky_.Use();
         glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
     } else {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
@@ -477,6 +477,9 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
             s.spots = L.SpotsFor(s.centre, s.radius);
     glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
     glBufferData(GL_UNIFORM_BUFFER, sizeof L.block, &L.block, GL_STREAM_DRAW);
+    // The sky is drawn above the horizon only; below it, what nothing covers is its colour.
+    glClearColor(L.block.fog.r, L.block.fog.g, L.block.fog.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, lightingBuffer_);
 
     glEnable(GL_DEPTH_TEST);
@@ -509,9 +512,8 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
 
     glDisable(GL_BLEND);
     sky_.Use();
-    glm::mat4 inverse = glm::inverse(viewProjection_);
-    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(V(cameraPosition_)));
+    glm::mat4 atEye = glm::translate(viewProjection_, V(cameraPosition_));
+    glUniformMatrix4fv(sky_.Uniform("uViewProjectionAtEye"), 1, GL_FALSE, glm::value_ptr(atEye));
     glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(L.skyTop));
     glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(glm::vec3(L.block.fog)));
     glUniform3fv(sky_.Uniform("uSunDirection"), 1,
@@ -519,7 +521,7 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(glm::vec3(L.block.sunColor)));
     glUniform1f(sky_.Uniform("uStars"), L.stars ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
 
     glEnable(GL_BLEND);
     for (Shape& s : clear_)

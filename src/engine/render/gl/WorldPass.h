@@ -1,10 +1,11 @@
 #pragma once
 // Inside the GL renderer: one camera's view of the 3D world into the bound framebuffer.
-// Opaque meshes first, near to far so hidden pixels are not shaded, then blob shadows, then the sky at the
-// far plane (only where nothing was drawn, so its fill cost is the uncovered pixels), then see-through
-// shapes. Static meshes are drawn merged (StaticBatches). The quality preset sets how far the
-// world is drawn and which shapes are lit per pixel; each shape's program is the variant of
-// the lit shader for that and for whether spot lights reach it.
+// Opaque meshes first, near to far so hidden pixels are not shaded, then blob shadows, then the
+// sky above the horizon at the far plane (only where nothing was drawn, so its fill cost is the
+// uncovered sky; below the horizon the clear colour is the horizon's), then see-through shapes.
+// Static meshes are drawn merged (StaticBatches). The quality preset sets how far the world is
+// drawn and which shapes are lit per pixel; each shape's program is the variant of the lit
+// shader for that and for whether spot lights reach it.
 
 #include "engine/render/RenderQuality.h"
 #include "engine/render/gl/GlMeshes.h"
