@@ -22,7 +22,7 @@
 //        "maxSpawnDistance": 120, "spawnInterval": 0.2, "recycleDistance": 150, "seed": 1}
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/SeededRandom.h"
+#include "engine/core/Random.h"
 #include "packages/traffic/RoadNetwork.h"
 #include "packages/traffic/TrafficBook.h"
 
@@ -39,7 +39,7 @@ public:
     float maxSpawnDistance = 120; // keep it below the removal distance, or cars go at once
     float spawnInterval = 0.2f;   // seconds
     float recycleDistance = 150;  // metres: a pedestrian this far and unseen may be moved
-    int seed = 1;
+    int seed = 1; // its stream of the run's seed (Random::Stream): a run's seed repeats its traffic
 
     // Null until Start has read the file, and when it could not be read.
     const std::shared_ptr<const RoadNetwork>& network() const { return network_; }
