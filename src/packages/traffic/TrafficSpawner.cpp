@@ -37,7 +37,7 @@ void TrafficSpawner::Start() {
         Log::Warning("Traffic: " + error + "; this scene runs without traffic");
 }
 
-void TrafficSpawner::Update() {
+void TrafficSpawner::FixedUpdate() {
     if (!network_) return;
     sinceSpawn_ += Engine::Current().deltaTime();
     if (sinceSpawn_ < spawnInterval) return;

@@ -3,7 +3,8 @@
 // footpaths of the road network around the player, within the game's limits (TrafficBook).
 //
 // At start it reads the network from <content>/resources/<roadsFile>.json; when that is missing
-// or broken it logs one line and the scene runs without traffic. Every spawnInterval seconds it
+// or broken it logs one line and the scene runs without traffic. Every spawnInterval seconds,
+// counted in fixed steps (so at the same moments of the simulation whatever the frame rate), it
 // spawns at most one car and one pedestrian: a template picked at random, placed on a road (or
 // footpath) between minSpawnDistance and maxSpawnDistance metres from the player, out of every
 // camera's sight and clear of the traffic already there. A car spawns only while the book's
@@ -48,7 +49,7 @@ public:
     int aliveHumans() const { return int(humans_.size()); }
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
     void Reflect(Fields& f) override;
 
 private:
