@@ -1,5 +1,7 @@
 #include "Autoplay.h"
 
+#include "MissionHash.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -76,11 +78,12 @@ void Autoplay::Print(const std::string& mode, const char* result, float seconds,
         along = route->Progress(GameManager::Manager->player->transform().position());
     std::printf("{\"mission\":%d,\"mode\":%s,\"bike\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"earned\":%d,"
                 "\"balance\":%d,\"saved\":%s,\"frames\":%llu,\"metres\":%.0f,\"lost\":%s,\"stood\":%.1f,"
-                "\"driver\":\"%s\",\"seed\":%u}\n",
+                "\"driver\":\"%s\",\"seed\":%u,\"hash\":\"%s\"}\n",
                 mission_, QuoteJson(mode).c_str(), bike_, result, double(seconds), earned,
                 Prefs::GetInt(keys::GameCoins), Prefs::Current().Unsaved() ? "false" : "true",
                 static_cast<unsigned long long>(Time::FrameCount()), double(along), QuoteJson(lost).c_str(),
-                double(stood_), choice_.human ? "human" : "careful", unsigned(choice_.seed));
+                double(stood_), choice_.human ? "human" : "careful", unsigned(Engine::Current().seed()),
+                HashText(HashMission()).c_str());
     std::fflush(stdout);
 }
 
@@ -179,7 +182,7 @@ void Autoplay::Render() {
         }
         if (choice_.human)
             GameManager::Manager->player->gameObject().AddComponent<vehicle::HumanDriver>()->seed =
-                int(choice_.seed);
+                int(engine.seed());
         else
             GameManager::Manager->player->gameObject().AddComponent<vehicle::Autopilot>();
         next(Stage::Driving);

@@ -2,9 +2,9 @@
 // --autoplay: plays as a bot would. From the start-up scene it waits for the menu, presses the
 // menu's own buttons into the chosen mission (mission, mode and bike from the command line, or
 // the highest unlocked mission, Day and the current bike), lets the autopilot (or, chosen, the
-// human-like driver with its seed) drive, and on
-// the result prints one JSON line and asks the app to exit: 0 completed, 1 failed, 2 error or
-// no result (see Finish).
+// human-like driver, whose mistakes come from the run's seed) drive, and on the result prints
+// one JSON line, with the hash of where the bodies ended (MissionHash.h), and asks the app to
+// exit: 0 completed, 1 failed, 2 error or no result (see Finish).
 // A locked mission or a bike the player does not own is an error: unlock them first.
 // With a screenshot folder (and a renderer) it also saves what the player sees at each stage:
 // menu, garage, mode, missions, the mission under way (day or night) and the result panel
@@ -24,7 +24,6 @@ struct AutoplayChoice {
     std::optional<int> bike;
     std::string screenshotDir; // empty: none
     bool human = false;        // the human-like driver (HumanDriver) instead of the autopilot
-    uint32_t seed = 1;         // the human driver's
 };
 
 class GlRenderer;

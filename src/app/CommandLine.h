@@ -26,7 +26,7 @@ struct CommandLine {
     std::string mode;
     std::optional<int> bike;
     std::string driver;           // --autoplay's bot, "careful" or "human"; empty: careful
-    std::optional<uint32_t> seed; // --autoplay's seed for the human driver's mistakes
+    std::optional<uint32_t> seed; // --autoplay's run seed: traffic, weather, the human driver's mistakes
     std::string screenshotDir; // --autoplay's screen of each stage, in a window
     std::string logFile;
     bool debugDraw = false;

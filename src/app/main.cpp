@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     EngineOptions options;
     options.contentDir = cl.contentDir.empty() ? DefaultContentDir() : cl.contentDir;
     options.deterministicLoads = cl.headless;
+    if (cl.seed) options.seed = *cl.seed;
     LineRenderer::debugDraw = cl.debugDraw;
     // Missing or broken shipped settings are logged; the features that need them say so when used.
     // A settings file the player names must be usable: running on without it would look as if its
@@ -120,9 +121,9 @@ int main(int argc, char** argv) {
         std::optional<AdOverlay> adOverlay;
         std::optional<Autoplay> autoplay;
         if (cl.autoplay) {
-            autoplay.emplace(AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir,
-                                            cl.driver == "human", cl.seed.value_or(1)},
-                             runtime.renderer.get());
+            autoplay.emplace(
+                AutoplayChoice{cl.mission, cl.mode, cl.bike, cl.screenshotDir, cl.driver == "human"},
+                runtime.renderer.get());
             engine.AddSystem(&*autoplay);
         }
         if (runtime.renderer) engine.AddSystem(&adOverlay.emplace(runtime.ui));

@@ -216,8 +216,34 @@ TEST_F(RunTest, AutoplayCompletesAMissionAndRefusesLockedChoices) {
     EXPECT_NE(unowned.output.find("Autoplay: bike 3 is not owned"), std::string::npos) << unowned.output;
 }
 
+// Runs of a mission in separate processes, each from a fresh save, end with every body in the
+// same place to the bit, however long their start-ups took; another seed meets other traffic.
+TEST_F(RunTest, AutoplayRepeatsBitForBitAndAnotherSeedMeetsOtherTraffic) {
+    auto hashOf = [&](const std::string& save, const std::string& seed) {
+        prefs = " --prefs " + (dir / (save + ".db")).string();
+        Outcome r = Launch(AutoplayArgs() + " --mission 1" + seed, "XDG_DATA_HOME=" + (dir / save).string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        // The line ends in 16 hex digits of hash.
+        const std::string key = R"("hash":")";
+        size_t at = r.output.find(key);
+        if (at == std::string::npos || r.output.size() < at + key.size() + 19 ||
+            r.output.compare(at + key.size() + 16, 3, "\"}\n") != 0) {
+            ADD_FAILURE() << r.output;
+            return std::string();
+        }
+        std::string hash = r.output.substr(at + key.size(), 16);
+        EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << r.output;
+        return hash;
+    };
+    std::string first = hashOf("first", "");
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(hashOf("again", " --seed 1"), first) << "the default seed is 1";
+    EXPECT_NE(hashOf("other", " --seed 2"), first);
+}
+
 // A run that ends before the result still prints the line, with "result":"none" and what is
-// known so far (the driver and seed chosen too), and does not read as a success. (How many frames the
+// known so far (the driver and seed chosen too; no bodies yet, so the hash of nothing), and
+// does not read as a success. (How many frames the
 // start-up takes depends on the wall clock, so only a run that ends in it is exact.)
 TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
     struct Case {
@@ -235,7 +261,7 @@ TEST_F(RunTest, AutoplayOutOfFramesPrintsNoResultAndExitsTwo) {
                 std::string(R"({"mission":1,"mode":")") + mode +
                 R"(","bike":0,"result":"none","seconds":0.0,"earned":0,"balance":0,"saved":true,"frames":30,)"
                 R"("metres":-1,"lost":"","stood":0.0,)" +
-                driver + "}\n"),
+                driver + R"(,"hash":"cbf29ce484222325"})" + "\n"),
             std::string::npos)
             << r.output;
     }

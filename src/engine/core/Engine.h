@@ -58,6 +58,9 @@ struct EngineOptions {
     // load is waited for at the end of the frame after its request, so a run with the same
     // inputs switches scenes at the same frame every time.
     bool deterministicLoads = false;
+    // The run's seed: every gameplay generator draws its own stream from it (Random::Stream),
+    // so a run with the same seed and the same inputs meets the same traffic.
+    uint32_t seed = 1;
 };
 
 class Engine {
@@ -75,6 +78,7 @@ public:
 
     ComponentRegistry& registry() { return registry_; }
     const std::string& contentDir() const { return options_.contentDir; }
+    uint32_t seed() const { return options_.seed; }
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 

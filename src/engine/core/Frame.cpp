@@ -3,7 +3,8 @@
 //   2. input     systems read devices; widgets dispatch clicks
 //   3. start     Start of every enabled behaviour on an active object not started yet
 //   4. fixed     0..n steps of 0.02 s catching up with game time: FixedUpdate, then each
-//                system's FixedStep (physics step, trigger and collision callbacks)
+//                system's FixedStep (physics step, trigger and collision callbacks); a scene
+//                switch starts the count afresh, so a new scene begins on a step boundary
 //   5. update    Update
 //   6. routines  routines whose wait is over resume (next frame, time, condition)
 //   7. invokes   delayed calls that are due

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
+
 #include <random>
 
 namespace th {
@@ -18,5 +20,14 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
 }
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+
+SeededRandom Random::Stream(uint32_t stream) {
+    // Mixed so that neighbouring seeds and streams start far apart (the generator's first
+    // draws from close seeds are close).
+    uint32_t x = Engine::Current().seed() * 0x9E3779B9u ^ (stream + 0x7F4A7C15u);
+    x = (x ^ (x >> 16)) * 0x85EBCA6Bu;
+    x = (x ^ (x >> 13)) * 0xC2B2AE35u;
+    return SeededRandom(x ^ (x >> 16));
+}
 
 } // namespace th

@@ -45,6 +45,10 @@ void Engine::SwitchTo(const std::string& name, std::shared_ptr<const PrefabData>
     std::erase_if(timedDestroys_, [](auto& t) { return !t.object; });
 
     active_ = std::make_unique<Scene>(name);
+    // The new scene's simulation starts on a fixed-step boundary: the part of a step the old
+    // scene left is not carried over, so its fixed steps fall on the same frames however long
+    // the frames before it took.
+    fixedAccumulator_ = 0;
     Log::Info("Scene \"" + name + "\" loaded");
     for (EngineSystem* s : systems_) s->SceneSwitched();
     std::vector<GameObject*> roots;

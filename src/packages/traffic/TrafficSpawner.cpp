@@ -28,7 +28,7 @@ void Prune(std::vector<Ref<GameObject>>& alive) {
 } // namespace
 
 void TrafficSpawner::Start() {
-    random_ = SeededRandom(uint32_t(seed));
+    random_ = Random::Stream(uint32_t(seed));
     std::string file = Engine::Current().contentDir() + "/resources/" + roadsFile + ".json";
     std::string error;
     if (auto loaded = RoadNetwork::Load(file, error))
@@ -37,7 +37,7 @@ void TrafficSpawner::Start() {
         Log::Warning("Traffic: " + error + "; this scene runs without traffic");
 }
 
-void TrafficSpawner::Update() {
+void TrafficSpawner::FixedUpdate() {
     if (!network_) return;
     sinceSpawn_ += Engine::Current().deltaTime();
     if (sinceSpawn_ < spawnInterval) return;

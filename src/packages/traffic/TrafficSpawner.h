@@ -3,7 +3,8 @@
 // footpaths of the road network around the player, within the game's limits (TrafficBook).
 //
 // At start it reads the network from <content>/resources/<roadsFile>.json; when that is missing
-// or broken it logs one line and the scene runs without traffic. Every spawnInterval seconds it
+// or broken it logs one line and the scene runs without traffic. Every spawnInterval seconds,
+// counted in fixed steps (so at the same moments of the simulation whatever the frame rate), it
 // spawns at most one car and one pedestrian: a template picked at random, placed on a road (or
 // footpath) between minSpawnDistance and maxSpawnDistance metres from the player, out of every
 // camera's sight and clear of the traffic already there. A car spawns only while the book's
@@ -22,7 +23,7 @@
 //        "maxSpawnDistance": 120, "spawnInterval": 0.2, "recycleDistance": 150, "seed": 1}
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/SeededRandom.h"
+#include "engine/core/Random.h"
 #include "packages/traffic/RoadNetwork.h"
 #include "packages/traffic/TrafficBook.h"
 
@@ -39,7 +40,7 @@ public:
     float maxSpawnDistance = 120; // keep it below the removal distance, or cars go at once
     float spawnInterval = 0.2f;   // seconds
     float recycleDistance = 150;  // metres: a pedestrian this far and unseen may be moved
-    int seed = 1;
+    int seed = 1; // its stream of the run's seed (Random::Stream): a run's seed repeats its traffic
 
     // Null until Start has read the file, and when it could not be read.
     const std::shared_ptr<const RoadNetwork>& network() const { return network_; }
@@ -48,7 +49,7 @@ public:
     int aliveHumans() const { return int(humans_.size()); }
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
     void Reflect(Fields& f) override;
 
 private:

@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/SeededRandom.h"
+#include "engine/core/Random.h"
 
 #include <vector>
 
@@ -22,12 +22,12 @@ public:
     Ref<AudioSource> thunder;
     float minThunderDelay = 0.8f; // seconds after the flash
     float maxThunderDelay = 3.5f;
-    int seed = 11;
+    int seed = 11; // its stream of the run's seed (Random::Stream)
 
     float flash() const;
     int strikes() const { return strikes_; }
 
-    void Awake() override { random_ = SeededRandom(uint32_t(seed)); }
+    void Awake() override { random_ = Random::Stream(uint32_t(seed)); }
     void Update() override;
     void Reflect(Fields& f) override;
 

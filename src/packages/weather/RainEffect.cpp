@@ -22,7 +22,7 @@ float Wrap(float v, float centre, float span) {
 } // namespace
 
 void RainEffect::Awake() {
-    random_ = SeededRandom(uint32_t(seed));
+    random_ = Random::Stream(uint32_t(seed));
     streaks_ = gameObject().GetComponent<StreakRenderer>();
     if (!streaks_) streaks_ = gameObject().AddComponent<StreakRenderer>();
 }

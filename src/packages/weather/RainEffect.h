@@ -11,7 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/core/SeededRandom.h"
+#include "engine/core/Random.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
     float fallSpeed = 11;  // m/s
     Vector3 wind{1.5f, 0, 0.6f};
     float streakLength = 0.6f; // metres
-    int seed = 7;
+    int seed = 7;              // its stream of the run's seed (Random::Stream)
 
     int drops() const { return int(drops_.size()); }
     // The box the drops fall in this frame: its centre.

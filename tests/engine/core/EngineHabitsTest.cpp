@@ -526,6 +526,27 @@ const HabitCase kCases[] = {
      },
      {"Local.OnDisable", "Local.OnDestroy", "Other.Awake", "Other.OnEnable", "hub present"}},
 
+    // What the old scene left of a fixed step is not carried into the new one: its steps fall
+    // on the same frames however the frames before the switch went.
+    {"ANewSceneStartsItsFixedStepsOnAStepBoundary",
+     [](EngineTest& t) {
+         t.WriteScene("S", R"({"objects": []})");
+         t.WriteScene("Next", R"({"objects": [{"name": "N", "components": [{"type": "Probe"}]}]})");
+         t.engine->OpenScene("S");
+         t.Step(1, 0.015); // 0.015 of a step left over
+         t.engine->LoadScene("Next");
+         t.Step(1, 0);
+         int fixed = 0;
+         Hooks()["N"]["FixedUpdate"] = [&fixed](Probe&) { ++fixed; };
+         Lines out;
+         for (int frame = 0; frame < 3; ++frame) {
+             t.Step(1, 0.015);
+             out.push_back(std::to_string(fixed));
+         }
+         return out;
+     },
+     {"0", "1", "2"}},
+
     {"ABackgroundLoadKeepsTheCurrentSceneRunningUntilTheSwitch",
      [](EngineTest& t) {
          t.WriteScene("S", R"({"objects": [{"name": "Old", "components": [{"type": "Probe"}]}]})");

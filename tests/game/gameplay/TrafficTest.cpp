@@ -23,6 +23,11 @@ constexpr const char* kRoads = R"({"roads": [
     {"name": "Straight", "points": [[0, 0, -600], [0, 0, 0], [0, 0, 600]], "loop": false, "width": 6.0},
     {"name": "Square", "points": [[60, 0, -100], [160, 0, -100], [160, 0, 100], [60, 0, 100]], "loop": true, "width": 6.0}],
   "footpaths": [{"name": "Verge", "points": [[-8, 0, -600], [-8, 0, 600]], "loop": false}]})";
+// The straight road alone, for cases that place things in the lane ahead of a car: whatever
+// the run's seed, the car is on it.
+constexpr const char* kStraightRoad = R"({"roads": [
+    {"name": "Straight", "points": [[0, 0, -600], [0, 0, 0], [0, 0, 600]], "loop": false, "width": 6.0}],
+  "footpaths": []})";
 
 class TrafficTest : public GameTest {
 public:
@@ -161,7 +166,7 @@ TEST_F(TrafficTest, ACarStopsForThePlayerAndPushesWhatDoesNotStopIt) {
 TEST_F(TrafficTest, ACarStopsForTheTrailerAndTheCargoUnderThePlayersBike) {
     // The rig as the bike prefabs build it: the tagged bike, under it the untagged trailer, under
     // that a crate. The bike stands beside the car's lane; only one part of the rig reaches into it.
-    WriteRoads(kRoads);
+    WriteRoads(kStraightRoad);
     OpenTrafficScene(1, 0, R"({"name": "Player", "tag": "Player", "components": [
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 2]}],
       "children": [{"name": "Trailer", "components": [
