@@ -88,7 +88,7 @@ void StaticBatches::Rebuild() {
             std::optional<ShapeGeometry> g = GeometryOf(*r);
             if (!g) continue;
             auto shape = shapes_.find(g->key);
-            if (shape == shapes_.end()) shape = shapes_.emplace(g->key, g->make(g->radius, g->height)).first;
+            if (shape == shapes_.end()) shape = shapes_.emplace(g->key, g->make(*g)).first;
             glm::mat4 world = WorldOf(r->transform()) * g->local;
             glm::mat3 normal = glm::inverseTranspose(glm::mat3(world));
             // A mirroring matrix turns the winding the eye sees; the merged mesh is drawn unmirrored.
