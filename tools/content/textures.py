@@ -4,10 +4,10 @@ and dark, a warmer or cooler patch) around white and the scene's colour does the
 
 ground: the terrain's grass, one repeat every 4 m: clumps of darker blades, dry patches, a few
 bare specks of soil.
-dirt, gravel, asphalt: the tracks', paths' and roads' surfaces in their own colours (the strips
-are white), one repeat across the strip's width and every width along it (u across, v along):
-dirt with two darker ruts where wheels run, gravel with stones, asphalt with a dashed centre line
-and edge lines.
+dirt, gravel, asphalt: the tracks', paths' and roads' surfaces (their strips' colours tint them,
+and are what a low quality shows alone), one repeat across the strip's width and every width
+along it (u across, v along): dirt with two darker ruts where wheels run, gravel with stones,
+asphalt darkened around its paint, a dashed centre line and edge lines.
 """
 
 import math
@@ -90,7 +90,7 @@ def dirt():
             d = abs(u - centre - 0.015 * math.sin(v * 2 * math.pi)) / 0.07
             depth = max(depth, max(0.0, 1 - d * d))
         return tuple(c * (1 - 0.22 * depth) for c in rgb)
-    return surface(5203, (0.5, 0.38, 0.26), 0.35, ruts)
+    return surface(5203, (0.92, 0.92, 0.92), 0.35, ruts)
 
 
 def gravel():
@@ -99,17 +99,17 @@ def gravel():
             tone = rng.uniform(0.7, 1.25)
             return tuple(c * tone for c in rgb)
         return rgb
-    return surface(6317, (0.6, 0.56, 0.49), 0.25, stones)
+    return surface(6317, (0.9, 0.9, 0.9), 0.25, stones)
 
 
 def asphalt():
-    paint = (0.85, 0.85, 0.8)
+    paint = (1.0, 1.0, 0.96)
 
     def markings(u, v, rng, rgb):
         centre = abs(u - 0.5) < 0.012 and (v % 1.0) < 0.5
         edge = abs(u - 0.05) < 0.01 or abs(u - 0.95) < 0.01
         return paint if centre or edge else rgb
-    return surface(7411, (0.25, 0.25, 0.27), 0.18, markings)
+    return surface(7411, (0.72, 0.72, 0.72), 0.18, markings)
 
 
 def files():

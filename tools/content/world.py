@@ -267,9 +267,10 @@ def tracks_json(world):
 
 # ---- what the map looks like: strips on the ground, bridges, water, trees, rocks, fences, farm ----
 
-# The strips' surfaces: their colour is in the texture (tools/content/textures.py).
-DIRT, ASPHALT, GRAVEL = "dirt", "asphalt", "gravel"
-WHITE = [1, 1, 1, 1]
+# The strips' surfaces: a colour, and a texture of detail it tints (tools/content/textures.py).
+DIRT = ([0.52, 0.4, 0.26, 1], "dirt")
+ASPHALT = ([0.33, 0.33, 0.35, 1], "asphalt")
+GRAVEL = ([0.68, 0.64, 0.55, 1], "gravel")
 
 
 def mesh(shape, size, color, **extra):
@@ -318,7 +319,7 @@ def strip_ends(world, path):
     return ends
 
 
-def strips(world, path, texture):
+def strips(world, path, surface):
     """The visible surface of a path: flat strips a few centimetres above the carved ground."""
     out = []
     ends = strip_ends(world, path)
@@ -330,7 +331,7 @@ def strips(world, path, texture):
         length = math.hypot(bx - ax, bz - az)
         yaw = math.degrees(math.atan2(bx - ax, bz - az))
         pitch = -math.degrees(math.atan2(by - ay, length))
-        out.append(placed("%d" % k, [mesh(0, (path.width, 0.02, length + 0.6), WHITE, texture=texture,
+        out.append(placed("%d" % k, [mesh(0, (path.width, 0.02, length + 0.6), surface[0], texture=surface[1],
                                                 textureTile=path.width)],
                           ((ax + bx) / 2, (ay + by) / 2 + 0.05, (az + bz) / 2), yaw, pitch, tag=None))
     return obj(path.name, children=out)

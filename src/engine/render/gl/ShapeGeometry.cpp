@@ -56,6 +56,10 @@ ShapeGeometry CapsuleGeometry(float radius, float height) {
     return {"capsule:" + std::to_string(radius) + "," + std::to_string(height), SizedCapsule, radius, height};
 }
 
+bool DrawsTexture(const MeshRenderer& r, bool tiledTextures) {
+    return !r.texture.empty() && (tiledTextures || r.textureTile <= 0);
+}
+
 std::optional<ShapeGeometry> GeometryOf(const MeshRenderer& r) {
     glm::mat4 at = glm::translate(glm::mat4(1.0f), V(r.center));
     ShapeGeometry g = UnitGeometry(r.shape);

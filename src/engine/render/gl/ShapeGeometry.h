@@ -39,6 +39,9 @@ struct ShapeGeometry {
 ShapeGeometry UnitGeometry(MeshShape shape);
 // Height is the whole length along Y, caps included.
 ShapeGeometry CapsuleGeometry(float radius, float height);
+// Whether the renderer is drawn with its texture: not one repeated by the metre when the
+// quality leaves those out (QualityPreset::tiledTextures).
+bool DrawsTexture(const MeshRenderer& renderer, bool tiledTextures);
 // Nothing for a terrain, which is drawn from its collider's samples.
 std::optional<ShapeGeometry> GeometryOf(const MeshRenderer& renderer);
 

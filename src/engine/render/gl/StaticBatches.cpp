@@ -112,7 +112,7 @@ void StaticBatches::Rebuild() {
         if (batch.members.empty()) continue;
         const MeshRenderer& first = *batch.members.front();
         batch.color = first.color;
-        batch.texture = first.texture.empty() ? 0 : textures_.File("textures", first.texture);
+        batch.texture = DrawsTexture(first, tiledTextures_) ? textures_.File("textures", first.texture) : 0;
         batch.shininess = 1 - first.roughness;
         batch.emissive = first.emissive;
         glm::vec3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;

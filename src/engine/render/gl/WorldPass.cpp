@@ -67,6 +67,7 @@ bool WorldPass::BuildLit(LitProgram& lit, const std::string& defines, std::strin
 
 bool WorldPass::Init(const QualityPreset& preset, std::string& error) {
     preset_ = preset;
+    statics_.DrawTiledTextures(preset.tiledTextures);
     for (int perVertex = 0; perVertex < 2; ++perVertex)
         for (int spots = 0; spots < 2; ++spots) {
             std::string defines =
@@ -198,7 +199,7 @@ void WorldPass::AddMesh(const MeshRenderer& r) {
     std::optional<ShapeGeometry> g = GeometryOf(r);
     if (!g) return;
     Shape s{&MeshFor(*g), WorldOf(r.transform()) * g->local, r.color, 0, 1 - r.roughness, r.emissive};
-    if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
+    if (DrawsTexture(r, preset_.tiledTextures)) s.texture = textures_.File("textures", r.texture);
     const Transform& t = r.transform();
     s.centre = V(t.TransformPoint(r.boundsCenter));
     s.radius = Vector3::Scale(r.boundsSize, t.lossyScale()).Length() / 2;
