@@ -53,10 +53,10 @@ def item(name, kind, x, y, z):
     if "radius" in k:
         shape = comp("CylinderCollider", radius=k["radius"], height=k["height"], friction=k["friction"])
         look = comp("MeshRenderer", shape=1, size=[k["radius"] * 2, k["height"], k["radius"] * 2], color=k["color"],
-                    roughness=0.4)
+                    roughness=0.4, castShadow=True)
     else:
         shape = comp("BoxCollider", size=k["size"], friction=k["friction"])
-        look = comp("MeshRenderer", shape=0, size=k["size"], color=k["color"])
+        look = comp("MeshRenderer", shape=0, size=k["size"], color=k["color"], castShadow=True)
     thump = [comp("AudioSource", clip="Sounds/Thump", playOnAwake=False), comp("CargoThump")]
     return obj(name, [comp("Rigidbody", mass=k["mass"]), shape, look, comp("Cargo"), comp("ItemCollision")] + thump,
                position=[x, y, z])

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's generated content (scenes and resources) under content/.
+"""Writes the game's generated content (scenes, resources and textures) under content/.
 
 Deterministic: the same sources give byte-identical files, so the output is committed and a
 test checks it. Run: tools/content/generate.py [OUT]   or   tools/content/generate.py --check
@@ -16,6 +16,7 @@ import ui  # noqa: E402
 import scenes  # noqa: E402
 import rider  # noqa: E402
 import traffic  # noqa: E402
+import textures  # noqa: E402
 
 
 def dumps(value, indent=0):
@@ -35,15 +36,20 @@ def dumps(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
+def encoded(data):
+    """A file's bytes: an image as it is, anything else as our JSON."""
+    return data if isinstance(data, bytes) else (dumps(data) + "\n").encode("utf-8")
+
+
 def write(root, relative, data):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(dumps(data) + "\n")
+    with open(path, "wb") as f:
+        f.write(encoded(data))
 
 
 def all_files():
-    return scenes.all_files() + rider.files() + traffic.files()
+    return scenes.all_files() + rider.files() + traffic.files() + textures.files()
 
 
 def main():
@@ -52,8 +58,8 @@ def main():
         stale = []
         for relative, data in all_files():
             path = os.path.join(default_root, relative)
-            current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-            if current != dumps(data) + "\n":
+            current = open(path, "rb").read() if os.path.exists(path) else None
+            if current != encoded(data):
                 stale.append(relative)
         for relative in stale:
             print("content/" + relative + " differs from what tools/content/generate.py writes")

@@ -267,9 +267,10 @@ def tracks_json(world):
 
 # ---- what the map looks like: strips on the ground, bridges, water, trees, rocks, fences, farm ----
 
-DIRT = [0.47, 0.36, 0.24, 1]
-ASPHALT = [0.24, 0.24, 0.26, 1]
-GRAVEL = [0.62, 0.58, 0.5, 1]
+# The strips' surfaces: a colour, and a texture of detail it tints (tools/content/textures.py).
+DIRT = ([0.52, 0.4, 0.26, 1], "dirt")
+ASPHALT = ([0.33, 0.33, 0.35, 1], "asphalt")
+GRAVEL = ([0.68, 0.64, 0.55, 1], "gravel")
 
 
 def mesh(shape, size, color, **extra):
@@ -318,7 +319,7 @@ def strip_ends(world, path):
     return ends
 
 
-def strips(world, path, color):
+def strips(world, path, surface):
     """The visible surface of a path: flat strips a few centimetres above the carved ground."""
     out = []
     ends = strip_ends(world, path)
@@ -330,7 +331,8 @@ def strips(world, path, color):
         length = math.hypot(bx - ax, bz - az)
         yaw = math.degrees(math.atan2(bx - ax, bz - az))
         pitch = -math.degrees(math.atan2(by - ay, length))
-        out.append(placed("%d" % k, [mesh(0, (path.width, 0.02, length + 0.6), color)],
+        out.append(placed("%d" % k, [mesh(0, (path.width, 0.02, length + 0.6), surface[0], texture=surface[1],
+                                                textureTile=path.width)],
                           ((ax + bx) / 2, (ay + by) / 2 + 0.05, (az + bz) / 2), yaw, pitch, tag=None))
     return obj(path.name, children=out)
 
@@ -375,13 +377,44 @@ def water(world):
     return obj("River", children=out)
 
 
-def tree(name, x, y, z, size):
-    trunk = 3.0 * size
-    return placed(name, [comp("CylinderCollider", radius=0.25 * size, height=trunk, center=[0, trunk / 2, 0]),
-                         mesh(1, (0.5 * size, trunk, 0.5 * size), [0.36, 0.25, 0.15, 1], center=[0, trunk / 2, 0])],
-                  (x, y - 0.2, z), children=[
-                      obj("Crown", [mesh(2, (3.4 * size, 4.4 * size, 3.4 * size), [0.17, 0.38, 0.16, 1])],
-                          position=[0, trunk + 1.6 * size, 0])])
+BARK = [0.36, 0.25, 0.15, 1]
+
+
+def crown_parts(kind, size, trunk, shade):
+    """A tree's leaves by kind, above a trunk `trunk` m tall: a round broadleaf, a conifer of three
+    tiers narrowing upwards, or a tall slim poplar. The widest part casts the tree's shadow."""
+    def leaves(base):
+        return [round(c * shade, 3) for c in base[:3]] + [1]
+    if kind == "conifer":
+        tiers = [(3.2, 2.2, 0.6), (2.4, 2.0, 2.0), (1.4, 1.8, 3.3)]  # width, height, metres above the trunk
+        return [obj("Tier %d" % i, [mesh(2, (w * size, h * size, w * size), leaves([0.1, 0.3, 0.16]),
+                                         **({"castShadow": True} if i == 0 else {}))],
+                    position=[0, round(trunk + up * size, 3), 0]) for i, (w, h, up) in enumerate(tiers)]
+    if kind == "tall":
+        return [obj("Crown", [mesh(3, (1.9 * size, 6.5 * size, 1.9 * size), leaves([0.24, 0.44, 0.17]),
+                                   castShadow=True)], position=[0, round(trunk + 2.6 * size, 3), 0])]
+    return [obj("Crown", [mesh(2, (3.4 * size, 4.4 * size, 3.4 * size), leaves([0.17, 0.38, 0.16]),
+                               castShadow=True)], position=[0, round(trunk + 1.6 * size, 3), 0])]
+
+
+# Kind: share of the forest, trunk height and thickness (times the tree's size).
+TREE_KINDS = {"round": (0.45, 3.0, 0.5), "conifer": (0.35, 1.6, 0.4), "tall": (0.2, 2.2, 0.35)}
+
+
+def tree(name, x, y, z, size, pick):
+    """pick: 0..1 chooses the kind and a shade of its green; deterministic per tree."""
+    kind, edge = "round", 0.0
+    for k, (share, _, _) in TREE_KINDS.items():
+        edge += share
+        if pick < edge:
+            kind = k
+            break
+    _, height, thick = TREE_KINDS[kind]
+    trunk = height * size
+    shade = round(0.85 + 0.3 * ((pick * 7.0) % 1.0), 3)
+    return placed(name, [comp("CylinderCollider", radius=thick / 2 * size, height=trunk, center=[0, trunk / 2, 0]),
+                         mesh(1, (thick * size, trunk, thick * size), BARK, center=[0, trunk / 2, 0])],
+                  (x, y - 0.2, z), children=crown_parts(kind, size, trunk, shade))
 
 
 def forest(world, rng):
@@ -393,7 +426,9 @@ def forest(world, rng):
         z = rng.uniform(60, 490) if rng.random() < 0.8 else rng.uniform(-490, 60)
         if not world.clear_of_paths(x, z, 9.0):
             continue
-        out.append(tree("Tree %d" % len(out), x, world.land.height_at(x, z), z, rng.uniform(0.8, 1.3)))
+        # The kind comes from the tree's number, so choosing it leaves the rest of the map as it was.
+        pick = random.Random(len(out) * 7919 + 17).random()
+        out.append(tree("Tree %d" % len(out), x, world.land.height_at(x, z), z, rng.uniform(0.8, 1.3), pick))
     return obj("Forest", children=out)
 
 

@@ -6,12 +6,14 @@
 namespace th {
 namespace {
 
-void Quad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+// Its texture once across it, or one repeat every `tile` metres when tile > 0.
+void Quad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n, float tile = 0) {
     auto base = uint32_t(m.vertices.size());
+    float u = tile > 0 ? (b - a).Length() / tile : 1, v = tile > 0 ? (d - a).Length() / tile : 1;
     m.vertices.push_back({a, n, {0, 0}});
-    m.vertices.push_back({b, n, {1, 0}});
-    m.vertices.push_back({c, n, {1, 1}});
-    m.vertices.push_back({d, n, {0, 1}});
+    m.vertices.push_back({b, n, {u, 0}});
+    m.vertices.push_back({c, n, {u, v}});
+    m.vertices.push_back({d, n, {0, v}});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         m.indices.push_back(base + i);
 }
@@ -63,16 +65,16 @@ void Disc(MeshData& m, float radius, float y, int segments, bool up) {
 
 } // namespace
 
-MeshData MeshData::Box(Vector3 size) {
+MeshData MeshData::Box(Vector3 size, float tile) {
     MeshData m;
     Vector3 h = size * 0.5f;
     float x = h.x, y = h.y, z = h.z;
-    Quad(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});
-    Quad(m, {x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {0, 0, -1});
-    Quad(m, {x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}, {1, 0, 0});
-    Quad(m, {-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-1, 0, 0});
-    Quad(m, {-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}, {0, 1, 0});
-    Quad(m, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, {0, -1, 0});
+    Quad(m, {-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1}, tile);
+    Quad(m, {x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {0, 0, -1}, tile);
+    Quad(m, {x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}, {1, 0, 0}, tile);
+    Quad(m, {-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-1, 0, 0}, tile);
+    Quad(m, {-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}, {0, 1, 0}, tile);
+    Quad(m, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, {0, -1, 0}, tile);
     return m;
 }
 

@@ -22,8 +22,10 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices; // three per triangle
 
-    // size: the full extents along X, Y and Z.
-    static MeshData Box(Vector3 size);
+    // size: the full extents along X, Y and Z. Each face shows its texture once, or with tile
+    // > 0 once every tile metres (u along the face's first edge, v along its second; on the
+    // top face u runs across X from -X, v along Z from +Z).
+    static MeshData Box(Vector3 size, float tile = 0);
     // Along local Y; `segments` around (at least 3).
     static MeshData Cylinder(float radius, float height, int segments = 20);
     static MeshData Sphere(float radius, int rings = 12, int segments = 20);

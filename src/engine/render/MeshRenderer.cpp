@@ -50,6 +50,8 @@ void MeshRenderer::Reflect(Fields& f) {
     f("center", center);
     f("color", color);
     f("texture", texture);
+    f("textureTile", textureTile);
+    textureTile = std::max(textureTile, 0.0f);
     f("castShadow", castShadow);
     f("roughness", roughness);
     roughness = std::clamp(roughness, 0.0f, 1.0f);

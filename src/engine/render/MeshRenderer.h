@@ -8,11 +8,13 @@
 //   Plane     size.x by size.z, facing +Y
 //   Terrain   the heightfield of the TerrainCollider on the same object (size is ignored)
 // Its material: texture names a PNG under content/textures without extension ("" for a flat
-// colour) and the colour tints it; roughness 0 polished .. 1 matte (a small highlight from the
-// sun and the lamps); emissive 0 lit .. 1 glowing in its own colour whatever the light. A
+// colour) and the colour tints it, once over each face, or on a box one repeat every
+// textureTile metres when that is above 0 (a long road strip); roughness 0 polished .. 1 matte (a small
+// highlight from the sun and the lamps); emissive 0 lit .. 1 glowing in its own colour whatever the light. A
 // colour with alpha below 1 is see-through (drawn after the opaque world, far to near).
-// castShadow puts a soft blob shadow on the ground under its object, sized by the first
-// BoxCollider on or under it.
+// castShadow puts a soft blob shadow on the ground under it, sized by the first solid
+// BoxCollider on or under its object (a body's outline), else by its own footprint (a tree's
+// crown); it fades as the mesh rises off the ground.
 // isStatic (JSON "static") promises that the object never moves and its look never changes
 // once the scene is loaded (the map's ground strips, trees, rocks): the GL renderer merges
 // such opaque meshes of one material into one draw per part of the world. Hiding or
@@ -40,6 +42,7 @@ public:
     Vector3 center{0, 0, 0};
     Color color{0.8f, 0.8f, 0.8f, 1};
     std::string texture;
+    float textureTile = 0; // metres; a box only
     bool castShadow = false;
     float roughness = 0.8f; // 0..1
     float emissive = 0;     // 0..1

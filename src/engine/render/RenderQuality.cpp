@@ -10,14 +10,14 @@ constexpr float kEverywhere = std::numeric_limits<float>::infinity();
 QualityPreset QualityPreset::For(RenderQuality quality) {
     switch (quality) {
     case RenderQuality::Low:
-        return {400, 0, 0, 120, 240, false};
+        return {400, 0, 0, 120, 240, false, false};
     case RenderQuality::Medium:
-        return {600, 0, 60, 160, 320, true};
+        return {600, 0, 60, 160, 320, true, true};
     case RenderQuality::Auto:
     case RenderQuality::High:
         break;
     }
-    return {kEverywhere, 4, kEverywhere, 200, 400, true};
+    return {kEverywhere, 4, kEverywhere, 200, 400, true, true};
 }
 
 std::optional<RenderQuality> ParseRenderQuality(const std::string& text) {

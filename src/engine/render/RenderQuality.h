@@ -15,6 +15,9 @@
 //                      drawn at every sample, then every second, then every fourth
 //   mipBlend           the world's textures blend two mipmap levels (else they read the
 //                      nearest level only: half the texel reads, a visible step far away)
+//   tiledTextures      textures repeated by the metre (MeshRenderer::textureTile, the road
+//                      surfaces) are drawn; else such a mesh shows its colour alone, a texture
+//                      read saved on every pixel of a large surface
 
 #include <optional>
 #include <string>
@@ -29,6 +32,7 @@ struct QualityPreset {
     float perPixelDistance;
     float terrainFullDetail, terrainHalfDetail;
     bool mipBlend;
+    bool tiledTextures;
 
     static QualityPreset For(RenderQuality quality); // Auto reads as High: resolve it first
 };

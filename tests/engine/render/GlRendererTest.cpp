@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
@@ -319,6 +321,52 @@ TEST_F(GlRendererTest, OnlyTheOutsideOfAMeshIsDrawn) {
         EXPECT_EQ(centre[0] > centre[2], c.red) << c.name;
         stbi_image_free(pixels);
     }
+}
+
+// A shadow-casting mesh darkens the ground under it, whether drawn on its own or merged with
+// the static world, and leaves the ground beyond its outline as it was.
+TEST_F(GlRendererTest, ABlobShadowDarkensTheGroundUnderItsObject) {
+    // The shadow finds the ground with a ray.
+    PhysicsSystem physics;
+    engine->AddSystem(&physics);
+    Camera* camera = MakeCamera();
+    camera->transform().SetPosition({0, 10, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+    env->fogDensity = 0;
+    engine->CreateObject("Sun")->AddComponent<Light>()->transform().SetEulerAngles({90, 0, 0});
+    MeshRenderer* ground = MakeBox("Ground", {0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1});
+    ground->size = {30, 1, 30};
+    ground->UpdateBounds();
+    ground->gameObject().AddComponent<BoxCollider>()->SetSize({30, 1, 30});
+    // A small ball whose outline (its box) is wide: the shadow shows far beyond the ball.
+    MeshRenderer* ball = MakeBox("Ball", {0, 1, 0});
+    ball->shape = MeshShape::Sphere;
+    ball->size = {0.3f, 0.3f, 0.3f};
+    ball->UpdateBounds();
+    ball->gameObject().AddComponent<BoxCollider>()->SetSize({4, 0.1f, 4});
+    auto pixels = [&](const char* name) {
+        Step();
+        Step();
+        return Shot(name);
+    };
+    ball->castShadow = false;
+    std::vector<stbi_uc> bare = pixels("bare.png");
+    ASSERT_FALSE(bare.empty());
+    // Metres on the ground to pixels: the view is 60 degrees high, 180 pixels, 10 m up.
+    auto offset = [](float metres) { return int(metres / 10 / std::tan(3.14159265f / 6) * 90); };
+    auto green = [](const std::vector<stbi_uc>& p, int dx) {
+        return int(p[(size_t(90) * 320 + size_t(160 + dx)) * 4 + 1]);
+    };
+    for (bool isStatic : {false, true}) {
+        ball->castShadow = true;
+        ball->isStatic = isStatic;
+        std::vector<stbi_uc> shaded = pixels(isStatic ? "static.png" : "moving.png");
+        ASSERT_FALSE(shaded.empty());
+        EXPECT_LT(green(shaded, offset(1.2f)), green(bare, offset(1.2f)) - 30) << "static " << isStatic;
+        EXPECT_NEAR(green(shaded, offset(4.5f)), green(bare, offset(4.5f)), 3) << "static " << isStatic;
+    }
+    engine->RemoveSystem(&physics);
 }
 
 TEST_F(GlRendererTest, StreaksAreDrawnOverTheSkyAndHiddenBehindNearerThings) {

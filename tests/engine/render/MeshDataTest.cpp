@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace th::test {
@@ -59,6 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"CoarsePatch",
                                [] { return MeshData::HeightfieldPatch(5, 4, 2, Hills(), 1, 0, 3, 2, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A box tiled by the metre repeats its texture along each face as many times as the face has
+// tiles: a road strip 6 m wide and 30 m long shows its markings once across and five times along.
+TEST(BoxTexture, RepeatsOncePerTileAlongEachFace) {
+    struct Case {
+        const char* name;
+        float tile;
+        Vector2 topFace; // the largest u and v on the +Y face
+    };
+    for (const Case& c : {Case{"Stretched", 0, {1, 1}}, Case{"Tiled", 6, {1, 5}}}) {
+        MeshData m = MeshData::Box({6, 0.02f, 30}, c.tile);
+        Vector2 most{0, 0};
+        for (const MeshVertex& v : m.vertices)
+            if (v.normal.y > 0.5f) most = {std::max(most.x, v.uv.x), std::max(most.y, v.uv.y)};
+        EXPECT_NEAR(most.x, c.topFace.x, 1e-4f) << c.name;
+        EXPECT_NEAR(most.y, c.topFace.y, 1e-4f) << c.name;
+    }
+}
 
 // A terrain chunk: its top vertices are the field's own samples (every step-th, and the
 // chunk's last row and column, so neighbours meet), and each rim vertex has a skirt vertex

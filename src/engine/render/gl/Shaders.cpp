@@ -188,23 +188,25 @@ void main() {
 
 const char* const kBlobVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aStrength;
 uniform mat4 uViewProjection;
-out vec2 vUv;
+out vec2 vCorner;
+out float vStrength;
 void main() {
-    vUv = aUv * 2.0 - 1.0;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vCorner = aCorner;
+    vStrength = aStrength;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kBlobFragment = R"(
-in vec2 vUv;
-uniform float uStrength;
+in vec2 vCorner;
+in float vStrength;
 out vec4 fragColor;
 void main() {
-    float r = length(vUv);
-    fragColor = vec4(0.0, 0.0, 0.0, uStrength * (1.0 - smoothstep(0.45, 1.0, r)));
+    float r = length(vCorner);
+    fragColor = vec4(0.0, 0.0, 0.0, vStrength * (1.0 - smoothstep(0.45, 1.0, r)));
 }
 )";
 

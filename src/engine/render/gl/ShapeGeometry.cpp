@@ -8,20 +8,23 @@
 namespace th::gl {
 namespace {
 
-MeshData UnitBox(float, float) {
+MeshData UnitBox(const ShapeGeometry&) {
     return MeshData::Box({1, 1, 1});
 }
-MeshData UnitCylinder(float, float) {
+MeshData UnitCylinder(const ShapeGeometry&) {
     return MeshData::Cylinder(0.5f, 1);
 }
-MeshData UnitSphere(float, float) {
+MeshData UnitSphere(const ShapeGeometry&) {
     return MeshData::Sphere(0.5f);
 }
-MeshData UnitPlane(float, float) {
+MeshData UnitPlane(const ShapeGeometry&) {
     return MeshData::Plane(1, 1);
 }
-MeshData SizedCapsule(float radius, float height) {
-    return MeshData::Capsule(radius, height);
+MeshData SizedCapsule(const ShapeGeometry& g) {
+    return MeshData::Capsule(g.radius, g.height);
+}
+MeshData TiledBox(const ShapeGeometry& g) {
+    return MeshData::Box(g.size, g.tile);
 }
 
 } // namespace
@@ -53,11 +56,24 @@ ShapeGeometry CapsuleGeometry(float radius, float height) {
     return {"capsule:" + std::to_string(radius) + "," + std::to_string(height), SizedCapsule, radius, height};
 }
 
+bool DrawsTexture(const MeshRenderer& r, bool tiledTextures) {
+    return !r.texture.empty() && (tiledTextures || r.textureTile <= 0);
+}
+
 std::optional<ShapeGeometry> GeometryOf(const MeshRenderer& r) {
     glm::mat4 at = glm::translate(glm::mat4(1.0f), V(r.center));
     ShapeGeometry g = UnitGeometry(r.shape);
     switch (r.shape) {
     case MeshShape::Box:
+        if (r.textureTile > 0 && !r.texture.empty()) {
+            g = {"box:" + std::to_string(r.size.x) + "," + std::to_string(r.size.y) + "," +
+                     std::to_string(r.size.z) + "/" + std::to_string(r.textureTile),
+                 TiledBox};
+            g.size = r.size;
+            g.tile = r.textureTile;
+            g.local = at;
+            return g;
+        }
         g.local = glm::scale(at, V(r.size));
         return g;
     case MeshShape::Cylinder:

@@ -88,7 +88,7 @@ void StaticBatches::Rebuild() {
             std::optional<ShapeGeometry> g = GeometryOf(*r);
             if (!g) continue;
             auto shape = shapes_.find(g->key);
-            if (shape == shapes_.end()) shape = shapes_.emplace(g->key, g->make(g->radius, g->height)).first;
+            if (shape == shapes_.end()) shape = shapes_.emplace(g->key, g->make(*g)).first;
             glm::mat4 world = WorldOf(r->transform()) * g->local;
             glm::mat3 normal = glm::inverseTranspose(glm::mat3(world));
             // A mirroring matrix turns the winding the eye sees; the merged mesh is drawn unmirrored.
@@ -112,7 +112,7 @@ void StaticBatches::Rebuild() {
         if (batch.members.empty()) continue;
         const MeshRenderer& first = *batch.members.front();
         batch.color = first.color;
-        batch.texture = first.texture.empty() ? 0 : textures_.File("textures", first.texture);
+        batch.texture = DrawsTexture(first, tiledTextures_) ? textures_.File("textures", first.texture) : 0;
         batch.shininess = 1 - first.roughness;
         batch.emissive = first.emissive;
         glm::vec3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;

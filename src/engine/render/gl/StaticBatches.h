@@ -36,6 +36,11 @@ public:
     };
 
     StaticBatches(Meshes& meshes, Textures& textures) : meshes_(meshes), textures_(textures) {}
+    // The quality's QualityPreset::tiledTextures; a change rebuilds the batches at the next Settle.
+    void DrawTiledTextures(bool on) {
+        changed_ = changed_ || on != tiledTextures_;
+        tiledTextures_ = on;
+    }
     // False when the renderer must be drawn on its own (it moved since it was merged).
     bool Take(const MeshRenderer& renderer);
     const std::vector<Batch>& Settle();
@@ -54,6 +59,7 @@ private:
     std::set<const MeshRenderer*> moving_;
     std::vector<const MeshRenderer*> taken_;
     bool changed_ = false;
+    bool tiledTextures_ = true;
     std::vector<Batch> batches_;
     std::map<std::string, MeshData> shapes_; // unit and capsule meshes on the CPU, by key
 };

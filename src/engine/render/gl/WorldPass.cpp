@@ -74,10 +74,7 @@ bool WorldPass::Init(std::string& error) {
         }
     sky_ = Program::Build(kSkyVertex, kSkyFragment, error);
     if (!sky_.id()) return false;
-    blob_ = Program::Build(kBlobVertex, kBlobFragment, error);
-    if (!blob_.id()) return false;
-    blobModel_ = blob_.Uniform("uModel");
-    blobStrength_ = blob_.Uniform("uStrength");
+    if (!blobs_.Init(error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &lightingBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, lightingBuffer_);
@@ -87,6 +84,7 @@ bool WorldPass::Init(std::string& error) {
 
 void WorldPass::SetPreset(const QualityPreset& preset) {
     preset_ = preset;
+    statics_.DrawTiledTextures(preset.tiledTextures);
     if (preset.mipBlend && sampler_) {
         glDeleteSamplers(1, &sampler_);
         sampler_ = 0;
@@ -100,7 +98,7 @@ void WorldPass::SetPreset(const QualityPreset& preset) {
 }
 
 const GpuMesh& WorldPass::MeshFor(const ShapeGeometry& g) {
-    if (!meshes_.Has(g.key)) meshes_.Upload(g.key, g.make(g.radius, g.height));
+    if (!meshes_.Has(g.key)) meshes_.Upload(g.key, g.make(g));
     return meshes_.At(g.key);
 }
 
@@ -207,7 +205,7 @@ void WorldPass::AddMesh(const MeshRenderer& r) {
     std::optional<ShapeGeometry> g = GeometryOf(r);
     if (!g) return;
     Shape s{&MeshFor(*g), WorldOf(r.transform()) * g->local, r.color, 0, 1 - r.roughness, r.emissive};
-    if (!r.texture.empty()) s.texture = textures_.File("textures", r.texture);
+    if (DrawsTexture(r, preset_.tiledTextures)) s.texture = textures_.File("textures", r.texture);
     const Transform& t = r.transform();
     s.centre = V(t.TransformPoint(r.boundsCenter));
     s.radius = Vector3::Scale(r.boundsSize, t.lossyScale()).Length() / 2;
@@ -271,45 +269,16 @@ void WorldPass::AddSpot(const Light& light, Lighting& lighting) {
     opaque_.push_back(bulb);
 }
 
-void WorldPass::AddBlob(const GameObject& o) {
-    const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
-    Vector3 p = o.transform().position();
-    float width = 1.4f, length = 2.0f;
-    if (auto* box = o.GetComponentInChildren<BoxCollider>()) {
-        Vector3 s = Vector3::Scale(box->size(), box->transform().lossyScale());
-        width = std::max(s.x * 1.35f, 0.6f);
-        length = std::max(s.z * 1.35f, 0.6f);
-    }
-    // The ground is the first thing below that is not the object's own body: a hit on the body
-    // looks again from just under it.
-    float ground = p.y;
-    Vector3 from = p + Vector3{0, 0.5f, 0};
-    RaycastHit hit;
-    for (int tries = 0; tries < 4 && Physics::Raycast(from, {0, -1, 0}, 6, hit); ++tries) {
-        if (!body || hit.rigidbody != body) {
-            ground = hit.point.y;
-            break;
-        }
-        from = hit.point - Vector3{0, 0.01f, 0};
-    }
-    float height = std::max(p.y - ground, 0.0f);
-    float strength = 0.55f * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
-    if (strength <= 0.01f) return;
-    Vector3 f = o.transform().forward();
-    float yaw = std::atan2(f.x, f.z);
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), {p.x, ground + 0.03f, p.z});
-    m = glm::rotate(m, yaw, {0, 1, 0});
-    m = glm::scale(m, {width, 1, length});
-    blobs_.push_back({m, strength});
-}
-
 void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn) {
     bool hasMesh = false;
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
         hasMesh = true;
-        bool mergeable =
-            r->isStatic && r->color.a >= 0.999f && r->shape != MeshShape::Terrain && !r->castShadow;
-        if (mergeable && r->isActiveAndEnabled() && statics_.Take(*r)) continue;
+        bool mergeable = r->isStatic && r->color.a >= 0.999f && r->shape != MeshShape::Terrain;
+        if (mergeable && r->isActiveAndEnabled() && statics_.Take(*r)) {
+            if (r->castShadow && !Beyond(r->transform().TransformPoint(r->boundsCenter), 0))
+                blobs_.Add(*r, true);
+            continue;
+        }
         if (!r->isVisible()) continue;
         const Transform& t = r->transform();
         if (Beyond(t.TransformPoint(r->boundsCenter),
@@ -317,7 +286,7 @@ void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn
             continue;
         AddMesh(*r);
         drawn.push_back(r);
-        if (r->castShadow) AddBlob(o);
+        if (r->castShadow) blobs_.Add(*r, false);
     }
     if (!hasMesh) AddStandIns(o);
     for (auto& child : o.children())
@@ -420,12 +389,7 @@ void WorldPass::WarmUp(int step) {
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
     } else {
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        blob_.Use();
-        Unit(MeshShape::Plane).Draw();
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        blobs_.WarmUp();
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -436,7 +400,7 @@ void WorldPass::WarmUp(int step) {
 void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) {
     opaque_.clear();
     clear_.clear();
-    blobs_.clear();
+    blobs_.Clear();
     view_ = ViewMatrix(camera);
     viewProjection_ = ProjectionMatrix(camera, preset_.drawDistance) * view_;
     cameraPosition_ = camera.transform().position();
@@ -496,19 +460,7 @@ void WorldPass::Draw(const Camera& camera, std::vector<const Renderer*>& drawn) 
     DrawShapes(opaque_);
 
     // Shadows darken what is below them without hiding it and without writing depth.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    blob_.Use();
-    glUniformMatrix4fv(blob_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    for (const Blob& b : blobs_) {
-        glUniformMatrix4fv(blobModel_, 1, GL_FALSE, glm::value_ptr(b.model));
-        glUniform1f(blobStrength_, b.strength);
-        Unit(MeshShape::Plane).Draw();
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    blobs_.Draw(viewProjection_);
 
     glDisable(GL_BLEND);
     sky_.Use();

@@ -8,6 +8,7 @@
 // shader for that and for whether spot lights reach it.
 
 #include "engine/render/RenderQuality.h"
+#include "engine/render/gl/BlobShadows.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextures.h"
@@ -59,6 +60,7 @@ public:
         meshes_.DropPrefix("terrain:");
         terrains_.clear();
         statics_.SceneChanged();
+        blobs_.SceneChanged();
     }
 
 private:
@@ -77,16 +79,11 @@ private:
         float radius = 0; // of a sphere around it: which spot lights reach it
         ShapeSpots spots = {};
     };
-    struct Blob {
-        glm::mat4 model;
-        float strength;
-    };
 
     void Collect(const GameObject& object, std::vector<const Renderer*>& drawn);
     void AddMesh(const MeshRenderer& mesh);
     void AddStandIns(const GameObject& object);
     void AddSpot(const Light& light, Lighting& lighting);
-    void AddBlob(const GameObject& object);
     void AddStatics(std::vector<const Renderer*>& drawn);
     bool Beyond(Vector3 centre, float radius) const; // past the draw distance
     const GpuMesh& MeshFor(const ShapeGeometry& geometry);
@@ -120,14 +117,13 @@ private:
     StaticBatches statics_;
     QualityPreset preset_ = QualityPreset::For(RenderQuality::High);
     LitProgram lit_[2][2]; // [per vertex][with spots]
-    Program sky_, blob_;
+    Program sky_;
     GLuint lightingBuffer_ = 0;
     GLuint sampler_ = 0; // the world's texture filtering when the preset differs from the textures' own
-    GLint blobModel_ = -1, blobStrength_ = -1;
     GLuint emptyVao_ = 0;
     GLuint groundTexture_ = 0;
     std::vector<Shape> opaque_, clear_;
-    std::vector<Blob> blobs_;
+    BlobShadows blobs_;
     std::map<const void*, std::vector<TerrainChunk>> terrains_; // by the collider's samples
     glm::mat4 view_{1.0f};
     glm::mat4 viewProjection_{1.0f};
