@@ -11,7 +11,7 @@ namespace th {
 std::optional<float> LowestGround(const Scene& scene) {
     std::optional<float> lowest;
     for (GameObject* root : scene.RootObjects())
-        for (TerrainCollider* terrain : root->GetComponentsInChildren<TerrainCollider>(true)) {
+        for (TerrainCollider* terrain : root->GetComponentsInChildren<TerrainCollider>()) {
             if (!terrain->LoadHeightmap() || terrain->heights().empty()) continue;
             const Transform& t = terrain->transform();
             float sample = *std::min_element(terrain->heights().begin(), terrain->heights().end());
