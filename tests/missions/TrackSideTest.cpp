@@ -19,10 +19,10 @@ namespace th::test {
 namespace {
 
 constexpr float kWalkingKmh = 5;
-constexpr float kSpotEvery = 20;       // metres along the route between the places it leaves
-constexpr double kWander = 12;         // seconds it drives on beside the track
-constexpr float kLeastWander = 2;      // metres it gets at the least (a fence or a railing stops it)
-constexpr float kUpright = 0.6f;       // cos of the lean beyond which a body counts as turned over
+constexpr float kSpotEvery = 20;  // metres along the route between the places it leaves
+constexpr double kWander = 12;    // seconds it drives on beside the track
+constexpr float kLeastWander = 2; // metres it gets at the least (a fence or a railing stops it)
+constexpr float kUpright = 0.6f;  // cos of the lean beyond which a body counts as turned over
 
 float GroundUnder(Vector3 p) {
     RaycastHit hit;
@@ -53,7 +53,6 @@ protected:
 
 TEST_P(TrackSideTest, WalkingPaceOffTheTrackTurnsNothingOver) {
     const int mission = GetParam();
-    Prefs::SetInt(keys::MissionUnlock(mission), 1);
     Prefs::SetInt(keys::Mission, mission);
     ASSERT_TRUE(engine().OpenScene("Day"));
     Step();
@@ -71,8 +70,8 @@ TEST_P(TrackSideTest, WalkingPaceOffTheTrackTurnsNothingOver) {
                 bike.controls().throttle = 1;
                 bike.LimitSpeed(kWalkingKmh);
                 Step();
-                leastUp = std::min({leastUp, bike.transform().up().y,
-                                    bike.attachedTrailer()->transform().up().y});
+                leastUp =
+                    std::min({leastUp, bike.transform().up().y, bike.attachedTrailer()->transform().up().y});
             }
             EXPECT_GT(Vector3::Distance(bike.transform().position(), from), kLeastWander) << "it drove off";
             EXPECT_GT(leastUp, kUpright);
