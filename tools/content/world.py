@@ -28,6 +28,7 @@ RING = 470.0  # half-size of the ring road's square
 RING_CORNER = 60.0
 NORTH_ROAD_X = -300.0
 ROAD_WIDTH = 6.0
+ROAD_KERB = 0.25
 
 RIVER_DEPTH = 2.6
 RIVER_BED = 6.0  # half-width of the flat bed
@@ -36,13 +37,14 @@ RIVER_BANK = 13.0  # half-width where the banks meet the land
 TRACK_HALF = 2.6  # flattened fully within this of the centreline
 TRACK_BLEND = 7.0  # and blended into the land out to this
 
-# Per track: band centre z, bend amplitude and wavelength, hill height, bridge width, kerbs.
+# Per track: band centre z, bend amplitude and wavelength, bridge width (the track's too) and the
+# height of the kerbs along the bridge: on the meadow a railing no new rider can drive over.
 TRACKS = [
-    {"name": "Meadow Track", "z": -400.0, "amp": 12.0, "wave": 330.0, "phase": 0.4, "bridge": 7.0},
-    {"name": "Orchard Track", "z": -200.0, "amp": 22.0, "wave": 260.0, "phase": 1.7, "bridge": 6.0},
-    {"name": "Valley Track", "z": 0.0, "amp": 28.0, "wave": 210.0, "phase": 2.9, "bridge": 4.6},
-    {"name": "Forest Track", "z": 200.0, "amp": 34.0, "wave": 165.0, "phase": 0.9, "bridge": 3.7},
-    {"name": "Ridge Track", "z": 400.0, "amp": 38.0, "wave": 140.0, "phase": 2.2, "bridge": 3.1},
+    {"name": "Meadow Track", "z": -400.0, "amp": 12.0, "wave": 330.0, "phase": 0.4, "bridge": 7.0, "kerb": 0.9},
+    {"name": "Orchard Track", "z": -200.0, "amp": 22.0, "wave": 260.0, "phase": 1.7, "bridge": 6.0, "kerb": 0.25},
+    {"name": "Valley Track", "z": 0.0, "amp": 28.0, "wave": 210.0, "phase": 2.9, "bridge": 4.6, "kerb": 0.25},
+    {"name": "Forest Track", "z": 200.0, "amp": 34.0, "wave": 165.0, "phase": 0.9, "bridge": 3.7, "kerb": 0.0},
+    {"name": "Ridge Track", "z": 400.0, "amp": 38.0, "wave": 140.0, "phase": 2.2, "bridge": 3.1, "kerb": 0.0},
 ]
 TRACK_EAST = 450.0
 
@@ -106,10 +108,11 @@ def smoothed(values, radius, passes):
 class Path:
     """A centreline (x, z) every STEP metres with a height profile, and where it crosses water."""
 
-    def __init__(self, name, xz, width, loop=False):
+    def __init__(self, name, xz, width, loop=False, kerb=0.0):
         self.name = name
         self.xz = xz
         self.width = width
+        self.kerb = kerb  # metres high along the sides of its bridges; none at 0
         self.loop = loop
         self.profile = [0.0] * len(xz)
         self.bridges = []  # (first, last) indices of the points over the river
@@ -153,7 +156,7 @@ def track_path(layout):
         calm = smoothstep(25, 75, abs(x - crossing)) * smoothstep(15, 55, abs(x - NORTH_ROAD_X))
         return z0 + amp * math.sin(2 * math.pi * x / wave + phase) * calm
     dense = [(x / 4.0, z_at(x / 4.0)) for x in range(int(-TRACK_EAST * 4), int(TRACK_EAST * 4) + 1)]
-    return Path(layout["name"], resample(dense, STEP), layout["bridge"])
+    return Path(layout["name"], resample(dense, STEP), layout["bridge"], kerb=layout["kerb"])
 
 
 def ring_road():
@@ -168,12 +171,12 @@ def ring_road():
     xz = resample(pts, STEP)
     if math.hypot(xz[-1][0] - xz[0][0], xz[-1][1] - xz[0][1]) < STEP * 0.6:
         xz.pop()
-    return Path("Ring Road", xz, ROAD_WIDTH, loop=True)
+    return Path("Ring Road", xz, ROAD_WIDTH, loop=True, kerb=ROAD_KERB)
 
 
 def north_road():
     xz = resample([(NORTH_ROAD_X, -RING), (NORTH_ROAD_X, RING)], STEP)
-    return Path("North Road", xz, ROAD_WIDTH)
+    return Path("North Road", xz, ROAD_WIDTH, kerb=ROAD_KERB)
 
 
 FARM = (-400.0, -300.0)
@@ -271,6 +274,7 @@ def tracks_json(world):
 DIRT = ([0.52, 0.4, 0.26, 1], "dirt")
 ASPHALT = ([0.33, 0.33, 0.35, 1], "asphalt")
 GRAVEL = ([0.68, 0.64, 0.55, 1], "gravel")
+DIRT_EDGE = [0.25, 0.18, 0.11, 1]  # the darker band along each side of a dirt track
 
 
 def mesh(shape, size, color, **extra):
@@ -319,8 +323,12 @@ def strip_ends(world, path):
     return ends
 
 
-def strips(world, path, surface):
-    """The visible surface of a path: flat strips a few centimetres above the carved ground."""
+EDGE_WIDTH = 0.35  # metres of the darker band along each side of a dirt track
+
+
+def strips(world, path, surface, edge=None):
+    """The visible surface of a path: flat strips a few centimetres above the carved ground, with
+    a band of `edge` colour along both sides when given, so the rider sees where the track ends."""
     out = []
     ends = strip_ends(world, path)
     for k, (a, b) in enumerate(zip(ends, ends[1:])):
@@ -331,9 +339,12 @@ def strips(world, path, surface):
         length = math.hypot(bx - ax, bz - az)
         yaw = math.degrees(math.atan2(bx - ax, bz - az))
         pitch = -math.degrees(math.atan2(by - ay, length))
+        bands = [] if edge is None else [
+            obj("Edge %s" % ("L" if side < 0 else "R"), [mesh(0, (EDGE_WIDTH, 0.02, length + 0.6), edge)],
+                position=[round(side * (path.width - EDGE_WIDTH) / 2, 3), 0.01, 0]) for side in (-1, 1)]
         out.append(placed("%d" % k, [mesh(0, (path.width, 0.02, length + 0.6), surface[0], texture=surface[1],
                                                 textureTile=path.width)],
-                          ((ax + bx) / 2, (ay + by) / 2 + 0.05, (az + bz) / 2), yaw, pitch, tag=None))
+                          ((ax + bx) / 2, (ay + by) / 2 + 0.05, (az + bz) / 2), yaw, pitch, bands, tag=None))
     return obj(path.name, children=out)
 
 
@@ -349,12 +360,12 @@ def bridges(world, path):
         parts = [obj("Deck", [comp("BoxCollider", size=[path.width, deck_thickness, length]),
                               mesh(0, (path.width, deck_thickness, length), [0.5, 0.36, 0.22, 1])],
                      position=[0, -deck_thickness / 2, 0], tag=FINISH)]
-        if path.width >= 4.5:
+        if path.kerb > 0:
             for side in (-1, 1):
                 parts.append(obj("Kerb %s" % ("L" if side < 0 else "R"),
-                                 [comp("BoxCollider", size=[0.2, 0.25, length]),
-                                  mesh(0, (0.2, 0.25, length), [0.35, 0.25, 0.16, 1])],
-                                 position=[side * (path.width / 2 - 0.1), 0.125, 0], tag=FINISH))
+                                 [comp("BoxCollider", size=[0.2, path.kerb, length]),
+                                  mesh(0, (0.2, path.kerb, length), [0.35, 0.25, 0.16, 1])],
+                                 position=[side * (path.width / 2 - 0.1), path.kerb / 2, 0], tag=FINISH))
         for end in (-1, 1):
             for side in (-1, 1):
                 parts.append(obj("Pile %d %d" % (end, side), [mesh(1, (0.4, 4.0, 0.4), [0.3, 0.22, 0.15, 1])],
@@ -510,7 +521,7 @@ def ground():
 def map_prefab(world):
     """content/resources/World/Map.json: the ground and everything on it; both scenes load it."""
     rng = random.Random(2026)
-    surfaces = [strips(world, t, DIRT) for t in world.tracks] + [strips(world, r, ASPHALT) for r in world.roads]
+    surfaces = [strips(world, t, DIRT, DIRT_EDGE) for t in world.tracks] + [strips(world, r, ASPHALT) for r in world.roads]
     surfaces += [strips(world, f, GRAVEL) for f in world.footpaths]
     spans = [b for p in world.tracks + world.roads for b in bridges(world, p)]
     return obj("Map", children=[ground(), obj("Surfaces", children=surfaces), obj("Bridges", children=spans),

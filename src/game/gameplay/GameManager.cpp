@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +12,7 @@
 #include "game/gameplay/ControlPanel.h"
 #include "game/gameplay/LevelCompletePanel.h"
 #include "game/gameplay/LevelFailedPanel.h"
+#include "game/gameplay/LowestGround.h"
 #include "game/gameplay/PausePanel.h"
 #include "game/gameplay/QuadBike.h"
 #include "game/shared/BGSound.h"
@@ -130,6 +132,7 @@ void GameManager::Start() {
         player->transform().SetPosition(playerPositions_[index]->position());
         player->transform().SetRotation(playerPositions_[index]->rotation());
     }
+    if (const Scene* scene = gameObject().scene()) lowestGround_ = LowestGround(*scene);
     StartRoutine(AddTrollyItems());
     if (Progress::MusicOn() && BGSound::Instance) {
         BGSound::Instance->SplashMusicStop();
@@ -151,8 +154,21 @@ void GameManager::LoadCargo() {
 
 void GameManager::FixedUpdate() {
     const vehicle::Route* route = vehicle::Route::Current();
-    if (isGameOver || !player || !route || route->points().size() < 2) return;
-    routeFollower_.Follow(*route, player->transform().position());
+    if (isGameOver || !player) return;
+    if (FellOffTheMap()) {
+        GameOver(false, nullptr);
+        return;
+    }
+    if (route && route->points().size() >= 2) routeFollower_.Follow(*route, player->transform().position());
+}
+
+bool GameManager::FellOffTheMap() const {
+    // A few metres of slack: a wheel may dip below a sample where the ground is coarse.
+    constexpr float kBelow = 5;
+    if (!lowestGround_) return false;
+    auto below = [&](const Transform& t) { return t.position().y < *lowestGround_ - kBelow; };
+    const vehicle::Trailer* trailer = player->attachedTrailer();
+    return below(player->transform()) || (trailer && below(trailer->transform()));
 }
 
 void GameManager::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "packages/minimap/MiniMap.h"
 #include "packages/vehicle/VehicleController.h"
 
+#include <optional>
 #include <vector>
 
 namespace th {
@@ -77,8 +78,11 @@ private:
     Routine AddTrollyItems();
     void LoadCargo();
     void SetRigOnRoute();
+    // The bike or its trailer is below all of the ground: over the map's edge, falling for ever.
+    bool FellOffTheMap() const;
 
     RouteFollower routeFollower_;
+    std::optional<float> lowestGround_;
     // The trailer's place under the bike as the prefab has it: straight behind.
     Vector3 trailerRestPosition_;
     Quaternion trailerRestRotation_;

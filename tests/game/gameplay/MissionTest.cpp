@@ -179,6 +179,34 @@ TEST_F(MissionTest, AResumedMissionCanStillBeCompleted) {
     EXPECT_EQ(Prefs::GetInt(keys::MissionUnlock(2)), 1);
 }
 
+// Over the map's edge there is no ground to land on: the fall ends the mission as a crash does,
+// once, and a resume sets the rig back on the route, where it drives on.
+TEST_F(MissionTest, FallingOffTheMapsEdgeFailsOnceAndAResumeDrivesOn) {
+    Prefs::SetInt(keys::MissionUnlock(36), 1);
+    EnterMission(36);
+    int failures = 0;
+    uint64_t token = GameManager::Failed.AddListener([&](float) { ++failures; });
+    Seconds(1.5, 1.0 / 60);
+    ASSERT_FALSE(Game().isGameOver) << "the rig stands on the route";
+    Vector3 at = Bike().transform().position();
+    // Just past the east edge (the ground ends 512 m from the centre), still moving outwards.
+    Bike().transform().SetPosition({520, at.y + 1, at.z});
+    Bike().rigidbody()->SetVelocity({4, 0, 0});
+    Seconds(3, 1.0 / 60);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(Game().isGameOver);
+    EXPECT_TRUE(Game().levelFailedPanel->isOpen);
+    EXPECT_FALSE(Bike().engineRunning());
+
+    Game().levelFailedPanel->ResumeSuccess();
+    Seconds(1, 1.0 / 60);
+    EXPECT_FALSE(Game().isGameOver);
+    EXPECT_LT(Vector3::Distance(Bike().transform().position(), at), 5.0f) << "back where it left the route";
+    DriveToFinish(2);
+    EXPECT_EQ(failures, 1);
+    GameManager::Failed.RemoveListener(token);
+}
+
 TEST_F(MissionTest, StoredChoicesOutOfRangeArePlayedInRangeWithAWarning) {
     struct Case {
         int mission, bike, playedMission;
