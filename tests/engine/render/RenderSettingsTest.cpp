@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace th::test {
 namespace {
 
@@ -20,6 +24,11 @@ struct SettingsCase {
     int warnings;
     RenderQuality quality = RenderQuality::Auto;
 };
+// A quality setting alone: the other settings stay at their defaults.
+SettingsCase QualityCase(const char* name, Settings::Value quality, int warnings, RenderQuality expected) {
+    std::vector<std::pair<const char*, Settings::Value>> values = {{"render.quality", std::move(quality)}};
+    return {name, std::move(values), 1, RenderSettings::kAutoSamples, 60, warnings, expected};
+}
 void PrintTo(const SettingsCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -67,57 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                      RenderSettings::kAutoSamples,
                      60,
                      1},
-        SettingsCase{"Low",
-                     {{"render.quality", std::string("low")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     0,
-                     RenderQuality::Low},
-        SettingsCase{"Medium",
-                     {{"render.quality", std::string("medium")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     0,
-                     RenderQuality::Medium},
-        SettingsCase{"High",
-                     {{"render.quality", std::string("high")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     0,
-                     RenderQuality::High},
-        SettingsCase{"Auto",
-                     {{"render.quality", std::string("auto")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     0,
-                     RenderQuality::Auto},
+        QualityCase("Low", std::string("low"), 0, RenderQuality::Low),
+        QualityCase("Medium", std::string("medium"), 0, RenderQuality::Medium),
+        QualityCase("High", std::string("high"), 0, RenderQuality::High),
+        QualityCase("Auto", std::string("auto"), 0, RenderQuality::Auto),
         // Names are matched as written: anything else is a warning and the automatic choice.
-        SettingsCase{"UnknownQuality",
-                     {{"render.quality", std::string("ultra")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     1,
-                     RenderQuality::Auto},
-        SettingsCase{"CapitalisedQuality",
-                     {{"render.quality", std::string("Low")}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     1,
-                     RenderQuality::Auto},
+        QualityCase("UnknownQuality", std::string("ultra"), 1, RenderQuality::Auto),
+        QualityCase("CapitalisedQuality", std::string("Low"), 1, RenderQuality::Auto),
         // The wrong type warns once for the type and once for the fallback.
-        SettingsCase{"QualityAsNumber",
-                     {{"render.quality", 1.0}},
-                     1,
-                     RenderSettings::kAutoSamples,
-                     60,
-                     2,
-                     RenderQuality::Auto}),
+        QualityCase("QualityAsNumber", 1.0, 2, RenderQuality::Auto)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderQualityTest, AutoIsLowOnASoftwareRasterizerAndHighOnAGpu) {
