@@ -88,6 +88,13 @@ public:
         mesh->UpdateBounds();
         return mesh;
     }
+    // A sky of one colour and no fog, so a pixel of sky reads as exactly that colour.
+    Environment* MakeSky(Color colour) {
+        auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
+        env->skyTop = env->skyHorizon = colour;
+        env->fogDensity = 0;
+        return env;
+    }
 
     std::unique_ptr<Window> window;
     std::unique_ptr<GlRenderer> renderer;
@@ -120,9 +127,7 @@ TEST_F(GlRendererTest, DrawsExactlyTheRenderersThatReportVisible) {
 TEST_F(GlRendererTest, AFrameOfWorldAndUiLandsInTheScreenshot) {
     MakeCamera();
     MakeBox("Box", {0, 0, 5}, {0.9f, 0.1f, 0.1f, 1});
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0.2f, 0.4f, 0.9f, 1};
-    env->fogDensity = 0;
+    MakeSky({0.2f, 0.4f, 0.9f, 1});
     auto* canvasObject = engine->CreateObject("Canvas");
     canvasObject->AddComponent<Canvas>();
     auto* button = engine->CreateObject("Button", &canvasObject->transform());
@@ -205,9 +210,7 @@ TEST_F(GlRendererTest, AStillMenuShowsEveryChange) {
     }
     rect->sizeDelta = {20, 20};
     MakeCamera();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {1, 0, 0, 1};
-    env->fogDensity = 0;
+    MakeSky({1, 0, 0, 1});
     EngineTest::Step();
     std::array<int, 3> middle = pixel(160, 90);
     EXPECT_GT(middle[0], 200) << "the red sky of the world that came under the menu";
@@ -218,10 +221,8 @@ TEST_F(GlRendererTest, AStillMenuShowsEveryChange) {
 // lamps are on (an ordinary spot always), and an emissive material glows in the dark.
 TEST_F(GlRendererTest, LampsShineOnlyWhenTheSceneTurnsThemOn) {
     MakeCamera();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0, 0, 0, 1};
+    auto* env = MakeSky({0, 0, 0, 1});
     env->ambient = {0, 0, 0, 1};
-    env->fogDensity = 0;
     auto* moon = engine->CreateObject("Moon")->AddComponent<Light>();
     moon->intensity = 0;
     MeshRenderer* wall = MakeBox("Wall", {0, 0, 8}, {1, 1, 1, 1});
@@ -264,9 +265,7 @@ TEST_F(GlRendererTest, LampsShineOnlyWhenTheSceneTurnsThemOn) {
 // shines towards it, nowhere in the frame when the light is behind.
 TEST_F(GlRendererTest, TheSunDiscShowsOnlyWhereTheSunIs) {
     MakeCamera();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.4f, 1};
-    env->fogDensity = 0;
+    MakeSky({0.1f, 0.2f, 0.4f, 1});
     auto* sun = engine->CreateObject("Sun")->AddComponent<Light>();
     sun->color = {1, 1, 0.9f, 1};
     struct Case {
@@ -295,9 +294,7 @@ TEST_F(GlRendererTest, TheSunDiscShowsOnlyWhereTheSunIs) {
 // from outside is solid, mirrored by a negative scale or not.
 TEST_F(GlRendererTest, OnlyTheOutsideOfAMeshIsDrawn) {
     MakeCamera();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0.1f, 0.2f, 0.9f, 1};
-    env->fogDensity = 0;
+    MakeSky({0.1f, 0.2f, 0.9f, 1});
     MeshRenderer* box = MakeBox("Box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
     box->size = {6, 6, 6};
     box->UpdateBounds();
@@ -371,9 +368,7 @@ TEST_F(GlRendererTest, ABlobShadowDarkensTheGroundUnderItsObject) {
 
 TEST_F(GlRendererTest, StreaksAreDrawnOverTheSkyAndHiddenBehindNearerThings) {
     MakeCamera();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0, 0, 0.5f, 1};
-    env->fogDensity = 0;
+    MakeSky({0, 0, 0.5f, 1});
     // A wall on the left half of the view, 5 m ahead; bright streaks 20 m ahead, across the
     // whole view, so the wall hides their left half.
     MakeBox("Wall", {-2.5f, 0, 5}, {0.1f, 0.1f, 0.1f, 1})->size = {5, 10, 0.2f};
@@ -490,9 +485,7 @@ TEST_F(GlRendererTest, TheSkyShowsWhereNothingIsDrawn) {
     UseQuality(RenderQuality::Low, error);
     ASSERT_TRUE(renderer) << error;
     float drawDistance = QualityPreset::For(RenderQuality::Low).drawDistance;
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0.1f, 0.8f, 0.2f, 1};
-    env->fogDensity = 0;
+    MakeSky({0.1f, 0.8f, 0.2f, 1});
     engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
     Camera* camera = MakeCamera();
     camera->farClip = drawDistance * 3;
@@ -527,9 +520,7 @@ TEST_F(GlRendererTest, TheSkyShowsWhereNothingIsDrawn) {
 // follows, and Auto gives back what the renderer was made with.
 TEST_F(GlRendererTest, AChosenQualityTakesEffectFromTheNextFrame) {
     const RenderQuality made = renderer->quality();
-    auto* env = engine->CreateObject("Environment")->AddComponent<Environment>();
-    env->skyTop = env->skyHorizon = {0.1f, 0.8f, 0.2f, 1};
-    env->fogDensity = 0;
+    MakeSky({0.1f, 0.8f, 0.2f, 1});
     engine->CreateObject("Moon")->AddComponent<Light>()->intensity = 0;
     const float distance = QualityPreset::For(RenderQuality::Low).drawDistance * 1.2f;
     ASSERT_LT(distance, QualityPreset::For(RenderQuality::Medium).drawDistance);
