@@ -51,12 +51,17 @@ def add_tone(buf, start, length, freq, volume, shape="sine"):
         buf[j] += v * volume * envelope(t, length)
 
 
+def noise(seed):
+    """White noise in -1..1 from a small seeded generator, the same on every run."""
+    state = seed
+    while True:
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        yield state / 0x3FFFFFFF - 1.0
+
+
 def add_noise(buf, start, length, volume, seed):
     first = int(start * RATE)
-    state = seed
-    for i in range(int(length * RATE)):
-        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        v = state / 0x3FFFFFFF - 1.0
+    for i, v in zip(range(int(length * RATE)), noise(seed)):
         t = i / RATE
         buf[(first + i) % len(buf)] += v * volume * math.exp(-t * 60)
 
@@ -98,13 +103,12 @@ def engine():
     rasp; every stroke fits the loop exactly, so it repeats without a seam."""
     period = RATE // 40
     buf = [0.0] * (period * 20)
-    state = 99
+    rasps = noise(99)
     for stroke in range(20):
         strength = 0.85 + 0.15 * ((stroke * 7) % 5) / 4  # uneven firing sounds mechanical
         for i in range(period):
             t = i / RATE
-            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-            rasp = (state / 0x3FFFFFFF - 1.0) * 0.12
+            rasp = next(rasps) * 0.12
             body = math.sin(2 * math.pi * 80 * t) + 0.5 * math.sin(2 * math.pi * 160 * t + 0.7)
             buf[stroke * period + i] = (body + rasp) * math.exp(-t * 90) * strength * 0.6
     # The loop point falls between two strokes like every other stroke boundary.
@@ -115,13 +119,10 @@ def thunder():
     """Low-passed noise: the crack is the first 0.15 s left bright, the roll swells and dies away."""
     length = 3.5
     buf = [0.0] * int(length * RATE)
-    state = 20261222
     low = 0.0
     lower = 0.0
-    for i in range(len(buf)):
+    for i, v in zip(range(len(buf)), noise(20261222)):
         t = i / RATE
-        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        v = state / 0x3FFFFFFF - 1.0
         low += (v - low) * 0.08  # one-pole low-pass: the rumble
         lower += (low - lower) * 0.05
         crack = v * math.exp(-t * 30) * 0.6
@@ -136,14 +137,12 @@ def thump():
     """A low knock whose pitch drops as it dies away, with a short burst of muffled noise for the
     wood: heavy and short, so a few in a row stay apart."""
     buf = [0.0] * int(0.2 * RATE)
-    state = 4242
     low = 0.0
     phase = 0.0
-    for i in range(len(buf)):
+    for i, v in zip(range(len(buf)), noise(4242)):
         t = i / RATE
         phase += (55.0 + 75.0 * math.exp(-t * 30)) / RATE
-        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
-        low += ((state / 0x3FFFFFFF - 1.0) - low) * 0.15
+        low += (v - low) * 0.15
         attack = min(1.0, t / 0.002)
         buf[i] = attack * (math.sin(2 * math.pi * phase) * math.exp(-t * 28) * 0.8 + low * math.exp(-t * 70) * 1.2)
     return buf
