@@ -2,15 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
-#include "game/state/PrefKeys.h"
 
 #include <cassert>
 #include <cstdint>
 
 namespace th {
 namespace {
-
-static_assert(Progress::kMissionCount == keys::kMissionCount && Progress::kBikeCount == keys::kBikeCount);
 
 // The one answer to a stored number outside its range: say so, and go on with `fallback`.
 int Checked(const char* key, int value, int lo, int hi, int fallback) {

@@ -16,6 +16,7 @@
 // for and owned together.
 
 #include "engine/render/RenderQuality.h"
+#include "game/state/PrefKeys.h"
 #include "packages/vehicle/VehicleSettings.h"
 
 #include <optional>
@@ -31,8 +32,8 @@ enum class Purchase {
 
 class Progress {
 public:
-    static constexpr int kMissionCount = 40;
-    static constexpr int kBikeCount = 4;
+    static constexpr int kMissionCount = keys::kMissionCount;
+    static constexpr int kBikeCount = keys::kBikeCount;
 
     // "Mission": the mission to play next, 1..40.
     static int Mission();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "packages/traffic/TrafficAgent.h"
+#include "packages/vehicle/GroundDirection.h"
 #include "packages/vehicle/TrafficLookout.h"
 
 #include <algorithm>
@@ -33,12 +34,6 @@ constexpr float kCommitted = 2.5f;     // metres past its stop line it is on the
 constexpr float kSameCrossing = 10;    // metres of route over which ways count as one crossing
 constexpr float kStandBack = 2;        // metres short of the stop line it plans to stand
 constexpr float kStandingBrake = 0.4f; // brake held while it still rolls where it should stand
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    float length = v.Length();
-    return length > 1e-4f ? v / length : Vector3{};
-}
 
 // Seconds to cover `metres` from `speed` m/s, gathering speed at `accel` up to `top`.
 float TimeToCover(float metres, float speed, float accel, float top) {

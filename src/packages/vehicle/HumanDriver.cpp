@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "packages/vehicle/GroundDirection.h"
 #include "packages/vehicle/TrafficLookout.h"
 #include "packages/vehicle/VehicleController.h"
 
@@ -21,12 +22,6 @@ constexpr float kUnderBy = 0.5f;       // m/s under it at which it opens the thr
 constexpr float kStandingSpeed = 0.5f; // m/s
 constexpr float kOversteer = 1.5f;
 constexpr float kUndersteer = 0.6f;
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    float length = v.Length();
-    return length > 1e-4f ? v / length : Vector3{};
-}
 } // namespace
 
 void HumanDriver::Read(VehicleControls& controls) const {
