@@ -25,6 +25,15 @@
 #include <cassert>
 
 namespace th {
+namespace {
+
+// Awake on an object that is active and not going: one the frame may call.
+bool AwakeAndLive(const Behaviour& b) {
+    const GameObject& go = b.gameObject();
+    return b.awoken() && !go.destroyPending() && go.activeInHierarchy();
+}
+
+} // namespace
 
 void Engine::Step(double realDelta) {
     ++frame_;
@@ -60,9 +69,7 @@ void Engine::Step(double realDelta) {
 
 void Engine::RunStarts() {
     unstarted_.ForEach(nextOrder_, [this](Behaviour* b) {
-        if (!b->awoken_ || !b->enabled_) return;
-        GameObject& go = b->gameObject();
-        if (go.destroyPending() || !go.activeInHierarchy()) return;
+        if (!b->enabled_ || !AwakeAndLive(*b)) return;
         b->started_ = true;
         unstarted_.Erase(b);
         Relist(b);
@@ -81,10 +88,7 @@ template <class F> void Engine::ForEachRunnable(BehaviourList& list, F&& call) {
 
 void Engine::BroadcastApplicationPause(bool paused) {
     behaviours_.ForEach(nextOrder_, [paused](Behaviour* b) {
-        if (!b->awoken_) return;
-        GameObject& go = b->gameObject();
-        if (go.destroyPending() || !go.activeInHierarchy()) return;
-        b->OnApplicationPause(paused);
+        if (AwakeAndLive(*b)) b->OnApplicationPause(paused);
     });
 }
 

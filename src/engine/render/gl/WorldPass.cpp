@@ -193,7 +193,7 @@ GLuint WorldPass::GroundTexture() {
     return groundTexture_;
 }
 
-void WorldPass::AddMesh(const MeshRenderer& r) {
+void WorldPass::AddMesh(const MeshRenderer& r, const Vector3& centre, float radius) {
     if (r.shape == MeshShape::Terrain) {
         if (auto* terrain = r.gameObject().GetComponent<TerrainCollider>()) {
             Shape s{nullptr, WorldOf(r.transform()), r.color, 0, 1 - r.roughness, r.emissive};
@@ -206,9 +206,8 @@ void WorldPass::AddMesh(const MeshRenderer& r) {
     if (!g) return;
     Shape s{&MeshFor(*g), WorldOf(r.transform()) * g->local, r.color, 0, 1 - r.roughness, r.emissive};
     if (DrawsTexture(r, preset_.tiledTextures)) s.texture = textures_.File("textures", r.texture);
-    const Transform& t = r.transform();
-    s.centre = V(t.TransformPoint(r.boundsCenter));
-    s.radius = Vector3::Scale(r.boundsSize, t.lossyScale()).Length() / 2;
+    s.centre = V(centre);
+    s.radius = radius;
     (r.color.a < 0.999f ? clear_ : opaque_).push_back(s);
 }
 
@@ -281,10 +280,10 @@ void WorldPass::Collect(const GameObject& o, std::vector<const Renderer*>& drawn
         }
         if (!r->isVisible()) continue;
         const Transform& t = r->transform();
-        if (Beyond(t.TransformPoint(r->boundsCenter),
-                   Vector3::Scale(r->boundsSize, t.lossyScale()).Length() / 2))
-            continue;
-        AddMesh(*r);
+        Vector3 centre = t.TransformPoint(r->boundsCenter);
+        float radius = Vector3::Scale(r->boundsSize, t.lossyScale()).Length() / 2;
+        if (Beyond(centre, radius)) continue;
+        AddMesh(*r, centre, radius);
         drawn.push_back(r);
         if (r->castShadow) blobs_.Add(*r, false);
     }

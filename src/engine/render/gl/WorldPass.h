@@ -81,7 +81,8 @@ private:
     };
 
     void Collect(const GameObject& object, std::vector<const Renderer*>& drawn);
-    void AddMesh(const MeshRenderer& mesh);
+    // `centre` and `radius`: the sphere around the mesh in the world, as Collect culled it.
+    void AddMesh(const MeshRenderer& mesh, const Vector3& centre, float radius);
     void AddStandIns(const GameObject& object);
     void AddSpot(const Light& light, Lighting& lighting);
     void AddStatics(std::vector<const Renderer*>& drawn);
